@@ -1,9 +1,18 @@
 // TransTavelinoItaca-batch: the window's runs without a window, for scripts, tests and IT staff.
+#ifdef _WIN32
+#include <windows.h>
+// after windows.h
+#include <shellapi.h>
+#endif
+
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "batch/batch_dialogs.h"
 #include "batch/options.h"
+#include "formats/files.h"
 #include "formats/workspace.h"
 #include "runs/restore_run.h"
 #include "to_itaca/timetable_export_run.h"
@@ -13,11 +22,34 @@ namespace {
 
 std::filesystem::path workFolder(const batch::Options& options) {
     if (options.workDir) return *options.workDir;
+#ifdef _WIN32
+    return formats::defaultWorkFolder(std::nullopt, "");
+#else
     const char* prefix = std::getenv("WINEPREFIX");
     const char* home = std::getenv("HOME");
     return formats::defaultWorkFolder(prefix ? std::optional<std::string>(prefix) : std::nullopt,
                                       home ? home : "");
+#endif
 }
+
+// The arguments after the program's name, in UTF-8. Windows hands a narrow main() its arguments in the
+// ANSI code page, which cannot hold every file name: there they are read as UTF-16 and converted. What
+// the tool prints is UTF-8, and the console is told so.
+#ifdef _WIN32
+std::vector<std::string> utf8Arguments(int, char**) {
+    ::SetConsoleOutputCP(CP_UTF8);
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 1; wide && i < count; ++i) args.push_back(formats::utf8Of(std::filesystem::path(wide[i])));
+    ::LocalFree(wide);
+    return args;
+}
+#else
+std::vector<std::string> utf8Arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+#endif
 
 // restaurar --listar: the backups, newest first.
 int listBackups(const std::filesystem::path& folder) {
@@ -67,7 +99,7 @@ int run(const batch::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const batch::ParseResult parsed = batch::parseOptions(argc, argv);
+    const batch::ParseResult parsed = batch::parseOptions(utf8Arguments(argc, argv));
     if (std::holds_alternative<batch::ShowHelp>(parsed)) {
         std::cout << batch::usageText();
         return batch::kFinished;

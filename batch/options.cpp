@@ -61,8 +61,8 @@ const char* usageText() {
            "proceso.\n";
 }
 
-ParseResult parseOptions(int argc, const char* const* argv) {
-    std::vector<std::string_view> args(argv + 1, argv + argc);
+ParseResult parseOptions(const std::vector<std::string>& arguments) {
+    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
     for (std::string_view a : args) {
         if (a == "--help" || a == "-h") return ShowHelp{};
         if (a == "--version") return ShowVersion{};

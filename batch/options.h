@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "formats/text.h"
 
@@ -34,7 +35,8 @@ struct UsageError {
 };
 using ParseResult = std::variant<Options, ShowHelp, ShowVersion, UsageError>;
 
-ParseResult parseOptions(int argc, const char* const* argv);
+// `arguments` are those after the program's name, in UTF-8.
+ParseResult parseOptions(const std::vector<std::string>& arguments);
 const char* usageText();
 
 }  // namespace batch

@@ -90,7 +90,7 @@ std::string newRunFolderName(const std::filesystem::path& backupsFolder, std::st
     std::size_t sameSecond = 0;
     if (isPresent(backupsFolder)) {
         for (const std::filesystem::path& entry : folderEntries(backupsFolder)) {
-            sameSecond += entry.filename().string().rfind(prefix, 0) == 0 ? 1 : 0;
+            sameSecond += utf8Of(entry.filename()).rfind(prefix, 0) == 0 ? 1 : 0;
         }
     }
     const std::string name = prefix + std::string(run);
@@ -103,12 +103,12 @@ std::vector<std::filesystem::path> runFolders(const std::filesystem::path& workF
     if (!isPresent(folder)) return found;
     for (const std::filesystem::path& entry : folderEntries(folder)) {
         std::error_code ec;
-        if (entry.filename().string().front() != '.' && std::filesystem::is_directory(entry, ec)) {
+        if (utf8Of(entry.filename()).front() != '.' && std::filesystem::is_directory(entry, ec)) {
             found.push_back(entry);
         }
     }
     std::sort(found.begin(), found.end(), [](const std::filesystem::path& a, const std::filesystem::path& b) {
-        return runOrder(a.filename().string()) > runOrder(b.filename().string());
+        return runOrder(utf8Of(a.filename())) > runOrder(utf8Of(b.filename()));
     });
     return found;
 }

@@ -1,10 +1,14 @@
 #include "formats/files.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -25,8 +29,10 @@ std::string systemReason(int err) {
     switch (err) {
         case ENOSPC:
             return "no queda espacio en el disco";
+#ifdef EDQUOT
         case EDQUOT:
             return "se ha agotado la cuota de disco";
+#endif
         case EACCES:
         case EPERM:
             return "permiso denegado";
@@ -35,7 +41,9 @@ std::string systemReason(int err) {
         case EROFS:
             return "el disco es de solo lectura";
         case EBUSY:
+#ifdef ETXTBSY
         case ETXTBSY:
+#endif
             return "está en uso";
         case EEXIST:
         case ENOTEMPTY:
@@ -51,38 +59,61 @@ std::string systemReason(int err) {
     }
 }
 
-[[noreturn]] void fail(const std::string& what, const fs::path& path, int err) {
-    throw Error(what + " \"" + shown(path) + "\": " + systemReason(err));
+#ifdef _WIN32
+// The same reasons for Windows' error codes.
+std::string windowsReason(DWORD err) {
+    switch (err) {
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return systemReason(ENOSPC);
+        case ERROR_ACCESS_DENIED:
+            return systemReason(EACCES);
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+            return systemReason(ENOENT);
+        case ERROR_WRITE_PROTECT:
+            return systemReason(EROFS);
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return systemReason(EBUSY);
+        case ERROR_ALREADY_EXISTS:
+        case ERROR_FILE_EXISTS:
+        case ERROR_DIR_NOT_EMPTY:
+            return systemReason(EEXIST);
+        case ERROR_DIRECTORY:
+            return systemReason(ENOTDIR);
+        default:
+            return "error del sistema " + std::to_string(err);
+    }
+}
+
+// The reason for the last failed system call.
+std::string lastReason() {
+    return windowsReason(::GetLastError());
+}
+
+// An error of std::filesystem: an errno value, or on Windows a system error code.
+std::string reasonOf(const std::error_code& ec) {
+    return ec.category() == std::generic_category() ? systemReason(ec.value())
+                                                    : windowsReason(static_cast<DWORD>(ec.value()));
+}
+#else
+std::string lastReason() {
+    return systemReason(errno);
+}
+
+std::string reasonOf(const std::error_code& ec) {
+    return systemReason(ec.value());
+}
+#endif
+
+[[noreturn]] void fail(const std::string& what, const fs::path& path, const std::string& reason) {
+    throw Error(what + " \"" + shown(path) + "\": " + reason);
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
     return asciiLower(a) == asciiLower(b);
-}
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
-
-void writeAll(int fd, std::string_view bytes, const fs::path& path) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail("No se puede escribir el archivo", path, errno);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
 }
 
 // The state of the file-operation seam.
@@ -109,7 +140,7 @@ bool proceed(FileOperations::Kind kind, const fs::path& path) {
         s.stopped = true;
         throw FileOperations::Stopped{};
     }
-    if (s.count == s.failAt) fail("No se puede completar la operación sobre", path, ENOSPC);
+    if (s.count == s.failAt) fail("No se puede completar la operación sobre", path, systemReason(ENOSPC));
     return true;
 }
 
@@ -152,7 +183,7 @@ std::vector<fs::path> folderEntries(const fs::path& dir) {
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         found.push_back(it->path());
     }
-    if (ec) fail("No se puede leer la carpeta", dir, ec.value());
+    if (ec) fail("No se puede leer la carpeta", dir, reasonOf(ec));
     std::sort(found.begin(), found.end());
     return found;
 }
@@ -166,7 +197,7 @@ std::vector<fs::path> caseVariants(const fs::path& dir, std::string_view name) {
     std::vector<fs::path> found;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (sameIgnoringCase(it->path().filename().string(), name)) found.push_back(it->path());
+        if (sameIgnoringCase(utf8Of(it->path().filename()), name)) found.push_back(it->path());
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -174,42 +205,11 @@ std::vector<fs::path> caseVariants(const fs::path& dir, std::string_view name) {
 
 std::optional<fs::path> findCaseInsensitive(const fs::path& dir, std::string_view name) {
     std::error_code ec;
-    if (fs::exists(dir / name, ec)) return dir / name;
+    const fs::path exact = dir / pathFromUtf8(name);
+    if (fs::exists(exact, ec)) return exact;
     auto variants = caseVariants(dir, name);
     if (variants.empty()) return std::nullopt;
     return variants.front();
-}
-
-std::string readWholeFile(const fs::path& path) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) fail("No se puede abrir el archivo", path, errno);
-    std::string bytes;
-    char buffer[1 << 16];
-    while (true) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail("No se puede leer el archivo", path, errno);
-        }
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    return bytes;
-}
-
-void createFolder(const fs::path& path) {
-    if (!proceed(Kind::Create, path)) return;
-    if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
-        fail("No se puede crear la carpeta", path, errno);
-}
-
-void writeFile(const fs::path& path, std::string_view bytes) {
-    if (!proceed(Kind::Create, path)) return;
-    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (fd.get() < 0) fail("No se puede crear el archivo", path, errno);
-    if (!proceed(Kind::Write, path)) return;
-    writeAll(fd.get(), bytes, path);
-    if (::close(fd.release()) != 0) fail("No se puede escribir el archivo", path, errno);
 }
 
 void writeFileAtomically(const fs::path& target, std::string_view bytes, Flush flush,
@@ -231,10 +231,328 @@ void writeFileAtomically(const fs::path& target, std::string_view bytes, Flush f
     }
 }
 
+void removeFolder(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(path, ec))) return removeFile(path);
+    for (const fs::path& entry : folderEntries(path)) removeFolder(entry);
+    removeFile(path);
+}
+
+FileLock::FileLock(FileLock&& other) noexcept : file_(std::exchange(other.file_, kNoFile)) {}
+
+FileLock& FileLock::operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+        release();
+        file_ = std::exchange(other.file_, kNoFile);
+    }
+    return *this;
+}
+
+FileLock::~FileLock() {
+    release();
+}
+
+#ifdef _WIN32
+
+namespace {
+
+// Files are opened sharing reading, writing and deleting, as the timetable program expects of others:
+// keeping another program off a table is the lock's task (FileLock), never the share mode's.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+class Descriptor {
+public:
+    explicit Descriptor(HANDLE handle) : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
+    ~Descriptor() {
+        if (handle_) ::CloseHandle(handle_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    HANDLE get() const { return handle_; }
+    bool valid() const { return handle_ != nullptr; }
+    HANDLE release() { return std::exchange(handle_, nullptr); }
+
+private:
+    HANDLE handle_;
+};
+
+HANDLE openFile(const fs::path& path, DWORD access, DWORD disposition) {
+    return ::CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+}
+
+void writeAll(HANDLE file, std::string_view bytes, const fs::path& path) {
+    while (!bytes.empty()) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr)) {
+            fail("No se puede escribir el archivo", path, lastReason());
+        }
+        bytes.remove_prefix(written);
+    }
+}
+
+// A lock on one byte far past the end of any table: a second copy of this program, which asks for the same
+// byte, is kept off, while the timetable program, which locks no such byte, reads and writes as before.
+bool lockFarByte(HANDLE file) {
+    OVERLAPPED at{};
+    at.OffsetHigh = 0x40000000;
+    return ::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at);
+}
+
+bool heldByAnother() {
+    const DWORD err = ::GetLastError();
+    return err == ERROR_LOCK_VIOLATION || err == ERROR_IO_PENDING;
+}
+
+void closeFile(NativeFile file) {
+    ::CloseHandle(file);
+}
+
+}  // namespace
+
+std::string readWholeFile(const fs::path& path) {
+    Descriptor file(openFile(path, GENERIC_READ, OPEN_EXISTING));
+    if (!file.valid()) fail("No se puede abrir el archivo", path, lastReason());
+    std::string bytes;
+    char buffer[1 << 16];
+    while (true) {
+        DWORD n = 0;
+        if (!::ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) {
+            fail("No se puede leer el archivo", path, lastReason());
+        }
+        if (n == 0) break;
+        bytes.append(buffer, n);
+    }
+    return bytes;
+}
+
+void createFolder(const fs::path& path) {
+    if (!proceed(Kind::Create, path)) return;
+    if (!::CreateDirectoryW(path.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+        fail("No se puede crear la carpeta", path, lastReason());
+    }
+}
+
+void writeFile(const fs::path& path, std::string_view bytes) {
+    if (!proceed(Kind::Create, path)) return;
+    Descriptor file(openFile(path, GENERIC_WRITE, CREATE_ALWAYS));
+    if (!file.valid()) fail("No se puede crear el archivo", path, lastReason());
+    if (!proceed(Kind::Write, path)) return;
+    writeAll(file.get(), bytes, path);
+    if (!::CloseHandle(file.release())) fail("No se puede escribir el archivo", path, lastReason());
+}
+
+void flushFile(const fs::path& path) {
+    if (!proceed(Kind::Flush, path)) return;
+    Descriptor file(openFile(path, GENERIC_WRITE, OPEN_EXISTING));
+    if (!file.valid() || !::FlushFileBuffers(file.get())) {
+        fail("No se puede guardar en disco el archivo", path, lastReason());
+    }
+}
+
+void flushFolder(const fs::path& path) {
+    // Nothing to do: every rename was written through (MOVEFILE_WRITE_THROUGH), and Windows offers no
+    // flush of a folder. Still an operation, so that a stop here is tested as on Linux.
+    proceed(Kind::FlushFolder, path);
+}
+
+void renameFile(const fs::path& from, const fs::path& to) {
+    if (!proceed(Kind::Rename, from)) return;
+    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        throw Error("No se puede renombrar \"" + shown(from) + "\" como \"" + shown(to) +
+                    "\": " + lastReason());
+    }
+}
+
+void removeFile(const fs::path& path) {
+    if (!proceed(Kind::Remove, path)) return;
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD err = ::GetLastError();
+        if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND) return;
+        fail("No se puede borrar", path, windowsReason(err));
+    }
+    const bool removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ::RemoveDirectoryW(path.c_str())
+                                                                 : ::DeleteFileW(path.c_str());
+    if (!removed) fail("No se puede borrar", path, lastReason());
+}
+
+DateTime localDateTime() {
+    SYSTEMTIME local{};
+    ::GetLocalTime(&local);
+    return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
+}
+
+long currentProcessId() {
+    return static_cast<long>(::GetCurrentProcessId());
+}
+
+bool processIsAlive(long pid) {
+    if (pid <= 0) return false;
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!process) return ::GetLastError() == ERROR_ACCESS_DENIED;  // another user's process
+    DWORD code = 0;
+    const bool running = ::GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    ::CloseHandle(process);
+    return running;
+}
+
+FileLock::FileLock(const fs::path& path) {
+    Descriptor file(openFile(path, GENERIC_READ, OPEN_EXISTING));
+    if (!file.valid()) return;
+    if (!lockFarByte(file.get())) {
+        if (heldByAnother()) throw Error("La tabla \"" + shown(path) + "\" está abierta por otro programa");
+        return;
+    }
+    file_ = file.release();
+}
+
+namespace {
+
+// The process id an owner wrote into its lock file. The owner writes it just after it locks the file,
+// so a file found empty is read again for a moment.
+std::string holderOf(HANDLE file) {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        char buffer[32];
+        OVERLAPPED at{};
+        DWORD n = 0;
+        if (!::ReadFile(file, buffer, sizeof buffer - 1, &n, &at)) n = 0;
+        const std::string text(trimControl(std::string_view(buffer, n)));
+        if (!text.empty()) return text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return "";
+}
+
+bool sameFile(HANDLE file, const fs::path& path) {
+    Descriptor named(
+        ::CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    return named.valid() && ::GetFileInformationByHandle(file, &a) &&
+           ::GetFileInformationByHandle(named.get(), &b) &&
+           a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+           a.nFileIndexLow == b.nFileIndexLow;
+}
+
+// Opens the lock file, waiting a moment while a previous owner's removal of it is still pending (Windows
+// refuses to open a file that is being deleted).
+HANDLE openLockFile(const fs::path& path) {
+    for (int attempt = 0;; ++attempt) {
+        HANDLE file = openFile(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+        if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_ACCESS_DENIED || attempt == 100) {
+            return file;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+}  // namespace
+
+OwnedLockFile::OwnedLockFile(const fs::path& path) : path_(path) {
+    while (true) {
+        if (!proceed(Kind::Create, path)) return;
+        Descriptor file(openLockFile(path));
+        if (!file.valid()) fail("No se puede crear el archivo", path, lastReason());
+        if (!lockFarByte(file.get())) {
+            if (heldByAnother()) throw Held{holderOf(file.get())};
+            // A file system without locks: go on unlocked rather than refuse every run.
+        } else if (!sameFile(file.get(), path)) {
+            continue;  // the owner before us removed the file after we opened it: lock the new one
+        }
+        try {
+            if (proceed(Kind::Write, path)) {
+                const std::string pid = std::to_string(currentProcessId());
+                DWORD written = 0;
+                if (::SetFilePointer(file.get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
+                    !::SetEndOfFile(file.get()) ||
+                    !::WriteFile(file.get(), pid.data(), static_cast<DWORD>(pid.size()), &written, nullptr) ||
+                    written != pid.size()) {
+                    fail("No se puede escribir el archivo", path, lastReason());
+                }
+            }
+        } catch (const Error&) {
+            ::DeleteFileW(path.c_str());  // still locked: no other run can have taken it
+            throw;
+        }
+        file_ = file.release();
+        return;
+    }
+}
+
+#else
+
+namespace {
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    int release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+void writeAll(int fd, std::string_view bytes, const fs::path& path) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("No se puede escribir el archivo", path, lastReason());
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void closeFile(NativeFile file) {
+    ::close(file);
+}
+
+}  // namespace
+
+std::string readWholeFile(const fs::path& path) {
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) fail("No se puede abrir el archivo", path, lastReason());
+    std::string bytes;
+    char buffer[1 << 16];
+    while (true) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("No se puede leer el archivo", path, lastReason());
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+void createFolder(const fs::path& path) {
+    if (!proceed(Kind::Create, path)) return;
+    if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
+        fail("No se puede crear la carpeta", path, lastReason());
+}
+
+void writeFile(const fs::path& path, std::string_view bytes) {
+    if (!proceed(Kind::Create, path)) return;
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.get() < 0) fail("No se puede crear el archivo", path, lastReason());
+    if (!proceed(Kind::Write, path)) return;
+    writeAll(fd.get(), bytes, path);
+    if (::close(fd.release()) != 0) fail("No se puede escribir el archivo", path, lastReason());
+}
+
 void flushFile(const fs::path& path) {
     if (!proceed(Kind::Flush, path)) return;
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0 || ::fsync(fd.get()) != 0) fail("No se puede guardar en disco el archivo", path, errno);
+    if (fd.get() < 0 || ::fsync(fd.get()) != 0)
+        fail("No se puede guardar en disco el archivo", path, lastReason());
 }
 
 void flushFolder(const fs::path& path) {
@@ -242,7 +560,7 @@ void flushFolder(const fs::path& path) {
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // Some file systems cannot flush a folder (EINVAL): their renames are as durable as they get.
     if (fd.get() < 0 || (::fsync(fd.get()) != 0 && errno != EINVAL)) {
-        fail("No se puede guardar en disco la carpeta", path, errno);
+        fail("No se puede guardar en disco la carpeta", path, lastReason());
     }
 }
 
@@ -250,20 +568,13 @@ void renameFile(const fs::path& from, const fs::path& to) {
     if (!proceed(Kind::Rename, from)) return;
     if (::rename(from.c_str(), to.c_str()) != 0) {
         throw Error("No se puede renombrar \"" + shown(from) + "\" como \"" + shown(to) +
-                    "\": " + systemReason(errno));
+                    "\": " + lastReason());
     }
 }
 
 void removeFile(const fs::path& path) {
     if (!proceed(Kind::Remove, path)) return;
-    if (::remove(path.c_str()) != 0 && errno != ENOENT) fail("No se puede borrar", path, errno);
-}
-
-void removeFolder(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_directory(fs::symlink_status(path, ec))) return removeFile(path);
-    for (const fs::path& entry : folderEntries(path)) removeFolder(entry);
-    removeFile(path);
+    if (::remove(path.c_str()) != 0 && errno != ENOENT) fail("No se puede borrar", path, lastReason());
 }
 
 DateTime localDateTime() {
@@ -291,26 +602,7 @@ FileLock::FileLock(const fs::path& path) {
         }
         return;
     }
-    fd_ = fd.release();
-}
-
-FileLock::FileLock(FileLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        release();
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-FileLock::~FileLock() {
-    release();
-}
-
-void FileLock::release() noexcept {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
+    file_ = fd.release();
 }
 
 namespace {
@@ -342,7 +634,7 @@ OwnedLockFile::OwnedLockFile(const fs::path& path) : path_(path) {
     while (true) {
         if (!proceed(Kind::Create, path)) return;
         Descriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-        if (fd.get() < 0) fail("No se puede crear el archivo", path, errno);
+        if (fd.get() < 0) fail("No se puede crear el archivo", path, lastReason());
         if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
             if (errno == EWOULDBLOCK) throw Held{holderOf(fd.get())};
             // A file system without locks: go on unlocked rather than refuse every run.
@@ -354,26 +646,33 @@ OwnedLockFile::OwnedLockFile(const fs::path& path) : path_(path) {
                 const std::string pid = std::to_string(currentProcessId());
                 if (::ftruncate(fd.get(), 0) != 0 ||
                     ::pwrite(fd.get(), pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
-                    fail("No se puede escribir el archivo", path, errno);
+                    fail("No se puede escribir el archivo", path, lastReason());
                 }
             }
         } catch (const Error&) {
             ::remove(path.c_str());  // still locked: no other run can have taken it
             throw;
         }
-        fd_ = fd.release();
+        file_ = fd.release();
         return;
     }
 }
 
+#endif
+
+void FileLock::release() noexcept {
+    if (file_ != kNoFile) closeFile(file_);
+    file_ = kNoFile;
+}
+
 OwnedLockFile::~OwnedLockFile() {
-    if (fd_ < 0) return;
+    if (file_ == kNoFile) return;
     try {
         removeFile(path_);
     } catch (...) {
         // Left behind, the file does no harm: the next owner takes it over.
     }
-    ::close(fd_);
+    closeFile(file_);
 }
 
 }  // namespace formats

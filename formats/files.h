@@ -74,6 +74,15 @@ public:
     static bool stopped();
 };
 
+// The operating system's handle of an open file.
+#ifdef _WIN32
+using NativeFile = void*;  // a HANDLE
+inline const NativeFile kNoFile = nullptr;
+#else
+using NativeFile = int;  // a file descriptor
+inline constexpr NativeFile kNoFile = -1;
+#endif
+
 struct DateTime {
     int year, month, day, hour, minute, second;
 };
@@ -97,7 +106,7 @@ public:
     void release() noexcept;
 
 private:
-    int fd_ = -1;
+    NativeFile file_ = kNoFile;
 };
 
 // A lock file that one holder at a time owns, in this process or another: it holds the owner's process
@@ -115,7 +124,7 @@ public:
 
 private:
     fs::path path_;
-    int fd_ = -1;
+    NativeFile file_ = kNoFile;
 };
 
 }  // namespace formats

@@ -130,8 +130,9 @@ void recoverStaging(const fs::path& staging) {
 
 // Replaced files whose staging folder is gone: the commit had ended, unless the file was never put back.
 void recoverOrphan(const fs::path& old, long pid) {
-    const std::string name = old.filename().string();
-    const fs::path target = old.parent_path() / name.substr(0, name.size() - withPid(kOldInfix, pid).size());
+    const std::string name = utf8Of(old.filename());
+    const fs::path target =
+        old.parent_path() / pathFromUtf8(name.substr(0, name.size() - withPid(kOldInfix, pid).size()));
     if (isPresent(target)) {
         removeFile(old);
     } else {
@@ -148,13 +149,13 @@ bool isTableFile(std::string_view name) {
 // time, so whatever a run left here, of this process or another, belongs to no run in progress.
 void recoverFolder(const fs::path& folder) {
     for (const fs::path& entry : folderEntries(folder)) {
-        const std::string name = entry.filename().string();
+        const std::string name = utf8Of(entry.filename());
         if (name.rfind(kStagingPrefix, 0) == 0 &&
             pidAfter(std::string_view(name).substr(kStagingPrefix.size())))
             recoverStaging(entry);
     }
     for (const fs::path& entry : folderEntries(folder)) {
-        const std::string name = entry.filename().string();
+        const std::string name = utf8Of(entry.filename());
         if (const auto pid = pidAfterInfix(name, kOldInfix);
             pid && isTableFile(name.substr(0, name.rfind(kOldInfix)))) {
             recoverOrphan(entry, *pid);
@@ -182,7 +183,7 @@ std::optional<fs::path> findWorkFolder(const fs::path& path) {
     std::error_code ec;
     if (fs::is_directory(path, ec)) return path;
     const fs::path parent = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    if (auto found = findCaseInsensitive(parent, path.filename().string());
+    if (auto found = findCaseInsensitive(parent, utf8Of(path.filename()));
         found && fs::is_directory(*found, ec)) {
         return *found;
     }
@@ -295,14 +296,14 @@ fs::path Workspace::keepBackup(const RunRecord& record, const Backup& backup) {
     const fs::path backups = folder_ / kBackupsFolder;
     const fs::path runFolder = backups / newRunFolderName(backups, record.run);
     const fs::path temp =
-        backups / ("." + runFolder.filename().string() + withPid(kTempInfix, currentProcessId()));
+        backups / pathFromUtf8("." + utf8Of(runFolder.filename()) + withPid(kTempInfix, currentProcessId()));
     listDiscardable(temp);
     listDiscardable(runFolder);
     if (!isPresent(backups)) createFolder(backups);
     createFolder(temp);
     const auto keep = [&](std::string_view name, const std::string& bytes) {
-        writeFile(temp / name, bytes);
-        flushFile(temp / name);
+        writeFile(temp / pathFromUtf8(name), bytes);
+        flushFile(temp / pathFromUtf8(name));
     };
     for (const auto& [name, file] : backup.files) keep(name, readWholeFile(file));
     keep(kRunReport, record.report ? record.report(runFolder) : std::string());
@@ -323,7 +324,7 @@ Committed Workspace::commit(const RunRecord& record) {
         return p.parent_path() == folder_ ? p.filename() : p;
     };
     for (const Staged& s : staged_) {
-        const std::string name = s.target.filename().string();
+        const std::string name = utf8Of(s.target.filename());
         std::vector<fs::path> replaced = caseVariants(s.target.parent_path(), name);
         if (s.table) {
             const std::string table = name.substr(0, name.size() - 4);
@@ -332,14 +333,16 @@ Committed Workspace::commit(const RunRecord& record) {
         }
         for (const fs::path& file : replaced) {
             if (!movedAside.insert(file).second) continue;  // two restored files of one name but for case
-            moves.push_back({true, file, file.string() + withPid(kOldInfix, pid)});
-            backup.entries.push_back({true, inWorkFolder(file), file.filename().string()});
-            backup.files.emplace_back(file.filename().string(), file);
+            fs::path aside = file;
+            aside += withPid(kOldInfix, pid);
+            moves.push_back({true, file, aside});
+            backup.entries.push_back({true, inWorkFolder(file), utf8Of(file.filename())});
+            backup.files.emplace_back(utf8Of(file.filename()), file);
         }
         if (s.staged.empty()) continue;
         moves.push_back({false, s.staged, s.target});
         if (std::none_of(replaced.begin(), replaced.end(), [&](const fs::path& r) {
-                return asciiLower(r.filename().string()) == asciiLower(name);
+                return asciiLower(utf8Of(r.filename())) == asciiLower(name);
             })) {
             backup.entries.push_back({false, inWorkFolder(s.target), {}});
         }

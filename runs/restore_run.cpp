@@ -31,22 +31,22 @@ fs::path chosenBackup(const fs::path& workFolder, const std::optional<std::strin
 
 RunReport runRestore(MainWindowState& state, Dialogs& dialogs, const fs::path& workFolder,
                      const std::optional<std::string>& backup) {
-    return inWorkspace(state, dialogs, workFolder, "restaurar",
-                       [&](formats::Workspace& workspace, RunReport& report) {
-                           const fs::path folder = chosenBackup(workspace.folder(), backup);
-                           report.details.push_back("Copia restaurada: " + formats::shown(folder));
-                           for (const formats::BackupEntry& entry : formats::readBackupList(folder)) {
-                               const fs::path target = formats::entryPath(entry, workspace.folder());
-                               if (entry.replaced) {
-                                   formats::writeFile(workspace.stageFile(target),
-                                                      formats::readWholeFile(folder / entry.file));
-                                   report.details.push_back("  devuelto: " + formats::shown(entry.where));
-                               } else {
-                                   workspace.removeAtCommit(target);
-                                   report.details.push_back("  quitado: " + formats::shown(entry.where));
-                               }
-                           }
-                       });
+    return inWorkspace(
+        state, dialogs, workFolder, "restaurar", [&](formats::Workspace& workspace, RunReport& report) {
+            const fs::path folder = chosenBackup(workspace.folder(), backup);
+            report.details.push_back("Copia restaurada: " + formats::shown(folder));
+            for (const formats::BackupEntry& entry : formats::readBackupList(folder)) {
+                const fs::path target = formats::entryPath(entry, workspace.folder());
+                if (entry.replaced) {
+                    formats::writeFile(workspace.stageFile(target),
+                                       formats::readWholeFile(folder / formats::pathFromUtf8(entry.file)));
+                    report.details.push_back("  devuelto: " + formats::shown(entry.where));
+                } else {
+                    workspace.removeAtCommit(target);
+                    report.details.push_back("  quitado: " + formats::shown(entry.where));
+                }
+            }
+        });
 }
 
 std::string backupListing(const fs::path& workFolder) {

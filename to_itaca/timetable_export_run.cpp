@@ -76,7 +76,9 @@ formats::XmlElement replaceRoot(formats::XmlDocument& document) {
 }  // namespace
 
 std::filesystem::path importDocumentPath(const std::filesystem::path& centreDocument) {
-    return centreDocument.parent_path() / ("ResultadoTavelino" + centreDocument.filename().string());
+    std::filesystem::path name = "ResultadoTavelino";
+    name += centreDocument.filename();
+    return centreDocument.parent_path() / name;
 }
 
 runs::RunReport runTimetableExport(runs::MainWindowState& state, runs::Dialogs& dialogs,

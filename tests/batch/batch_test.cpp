@@ -1,12 +1,12 @@
 // The batch tool end to end, as other tools call it: exit codes, what it prints, what it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
-#include <unistd.h>
-
 #include "formats/dbf.h"
+#include "formats/files.h"
 #include "formats/workspace.h"
 #include "tests/support/centre_fixture.h"
 
@@ -20,19 +20,23 @@ struct Result {
     std::string out, err;
 };
 
-std::string shellQuoted(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
+// What the tool printed, with Windows' line ends made plain.
+std::string printed(const fs::path& file) {
+    std::string text = readBytes(file);
+    std::erase(text, '\r');
+    return text;
 }
 
 Result batch(const std::vector<std::string>& args, const TempDir& dir) {
-    std::string command = shellQuoted(TTI_BATCH_BINARY);
+    std::string command = shellQuoted(std::string(TTI_BATCH_BINARY));
     for (const auto& a : args) command += " " + shellQuoted(a);
-    command +=
-        " >" + shellQuoted((dir / "out.txt").string()) + " 2>" + shellQuoted((dir / "err.txt").string());
-    const int status = runCommand(command);
-    return {WEXITSTATUS(status), readBytes(dir / "out.txt"), readBytes(dir / "err.txt")};
+    command += " >" + shellQuoted(dir / "out.txt") + " 2>" + shellQuoted(dir / "err.txt");
+    const int exitCode = runCommand(command);
+    return {exitCode, printed(dir / "out.txt"), printed(dir / "err.txt")};
+}
+
+std::string text(const fs::path& path) {
+    return formats::utf8Of(path);
 }
 
 struct BatchFixture {
@@ -41,7 +45,7 @@ struct BatchFixture {
     std::string sample = std::string(TTI_SAMPLES_DIR) + "/centro.xml";
     BatchFixture() { fs::create_directory(work); }
     Result run(std::vector<std::string> args) {
-        args.insert(args.begin() + 1, {"--work-dir", work.string()});
+        args.insert(args.begin() + 1, {"--work-dir", text(work)});
         return batch(args, dir);
     }
 };
@@ -124,11 +128,11 @@ TEST(Batch, RefusesATemplateTheDocumentDoesNotHave) {
 
 TEST(Batch, MissingAndRefusedInputEndWithExitOne) {
     BatchFixture f;
-    Result r = f.run({"exportar", (f.dir / "nada.xml").string()});
+    Result r = f.run({"exportar", text(f.dir / "nada.xml")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "No existe archivo\n\"" + (f.dir / "nada.xml").string() + "\" no existe.\n");
+    EXPECT_EQ(r.out, "No existe archivo\n\"" + text(f.dir / "nada.xml") + "\" no existe.\n");
     writeBytes(f.dir / "roto.xml", "<centro>");
-    r = f.run({"exportar", (f.dir / "roto.xml").string()});
+    r = f.run({"exportar", text(f.dir / "roto.xml")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.find("no es un XML bien formado"), std::string::npos) << r.out;
     EXPECT_TRUE(snapshot(f.work).empty());
@@ -145,11 +149,11 @@ TEST(Batch, AnErrorOfTheRunEndsWithExitThree) {
 
 TEST(Batch, AWorkFolderThatIsMissingOrHeldByAnotherRunIsRefused) {
     BatchFixture f;
-    Result r = batch({"exportar", f.sample, "--work-dir", (f.dir / "no-such-folder").string()}, f.dir);
+    Result r = batch({"exportar", f.sample, "--work-dir", text(f.dir / "no-such-folder")}, f.dir);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.find("No existe la carpeta de trabajo"), std::string::npos) << r.out;
     writeBytes(f.dir / "un-archivo", "");
-    r = batch({"exportar", f.sample, "--work-dir", (f.dir / "un-archivo").string()}, f.dir);
+    r = batch({"exportar", f.sample, "--work-dir", text(f.dir / "un-archivo")}, f.dir);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.find("no es una carpeta"), std::string::npos) << r.out;
 
@@ -159,7 +163,7 @@ TEST(Batch, AWorkFolderThatIsMissingOrHeldByAnotherRunIsRefused) {
         r = f.run({"exportar", f.sample});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.out, "La carpeta de trabajo está en uso por otra conversión (proceso " +
-                             std::to_string(::getpid()) + ").\n");
+                             std::to_string(formats::currentProcessId()) + ").\n");
     }
     EXPECT_EQ(snapshot(f.work), before);  // the lock file went with its run
     EXPECT_EQ(f.run({"exportar", f.sample}).exitCode, 0);
@@ -193,12 +197,15 @@ TEST(Batch, UsageErrorsEndWithExitTwoAndTheUsage) {
 }
 
 TEST(Batch, TheDefaultWorkFolderIsWineDriveC) {
+#ifdef _WIN32
+    GTEST_SKIP() << "on Windows the default work folder is C:\\TTEMP itself";
+#endif
     BatchFixture f;
     fs::create_directories(f.dir / "prefix" / "drive_c" / "ttemp");
-    std::string command = "WINEPREFIX=" + shellQuoted((f.dir / "prefix").string()) + " " +
-                          shellQuoted(TTI_BATCH_BINARY) + " exportar " + shellQuoted(f.sample) +
+    std::string command = "WINEPREFIX=" + shellQuoted(f.dir / "prefix") + " " +
+                          shellQuoted(std::string(TTI_BATCH_BINARY)) + " exportar " + shellQuoted(f.sample) +
                           " >/dev/null 2>&1";
-    EXPECT_EQ(WEXITSTATUS(runCommand(command)), 0);
+    EXPECT_EQ(runCommand(command), 0);
     EXPECT_TRUE(fs::exists(f.dir / "prefix" / "drive_c" / "ttemp" / "DIASHORAST.DBF"));
 }
 
@@ -211,13 +218,13 @@ namespace {
 TEST(Batch, RoundTripOnTheSampleSchool) {
     BatchFixture f;
     fs::copy_file(f.sample, f.dir / "centro.xml");
-    const std::string centre = (f.dir / "centro.xml").string();
+    const std::string centre = text(f.dir / "centro.xml");
     ASSERT_EQ(f.run({"exportar", centre}).exitCode, 0);
     fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", f.work / "SOLUC.DBF");
     const Result r = f.run({"importar", centre});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const fs::path output = f.dir / "ResultadoTavelinocentro.xml";
-    EXPECT_NE(r.out.find("Documento de importación: " + output.string()), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Documento de importación: " + text(output)), std::string::npos) << r.out;
     const std::string xml = readBytes(output);
     auto count = [&](const std::string& what) {
         std::size_t n = 0;
@@ -235,6 +242,31 @@ TEST(Batch, RoundTripOnTheSampleSchool) {
             "hora_hasta=\"12:10\" docente=\"22222222B\" ensenanza=\"ESO\" ocupacion=\"REUDEP\"/>"),
         std::string::npos);
     EXPECT_EQ(readBytes(f.work / "SOLUC.DBF"), readBytes(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF"));
+}
+
+// Folder and file names with letters beyond ASCII, as schools name them, reach the tool whole and come
+// back whole in what it writes (on Windows through its UTF-16 command line and its file names).
+TEST(Batch, AccentedFolderAndDocumentNames) {
+    BatchFixture f;
+    const fs::path work = f.dir / "Horaris Educació" / "TTEMP";
+    const fs::path centre = f.dir / "Horaris Educació/Centre Educació.xml";
+    fs::create_directories(work);
+    fs::copy_file(f.sample, centre);
+    Result r = batch({"exportar", text(centre), "--work-dir", text(work)}, f.dir);
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", work / "SOLUC.DBF");
+    r = batch({"importar", text(centre), "--work-dir", text(work)}, f.dir);
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+
+    const fs::path output = f.dir / "Horaris Educació/ResultadoTavelinoCentre Educació.xml";
+    EXPECT_TRUE(fs::exists(output));
+    EXPECT_NE(r.out.find("Documento de importación: " + text(output)), std::string::npos) << r.out;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(work)) names.push_back(text(entry.path().filename()));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"ASIGNOMT.DBF", "ASIGT.DBF", "AULAT.DBF", "CURSOST.DBF",
+                                               "CopiasTransTavelinoItaca", "DIASHORAST.DBF", "GRUPOST.DBF",
+                                               "PROFT.DBF", "SOLUC.DBF"}));
 }
 
 TEST(Batch, ImportarWithoutASolutionEndsWithExitOne) {
@@ -330,20 +362,20 @@ TEST(Batch, APartialDocumentIsRefusedUnlessItIsConfirmed) {
     BatchFixture f;
     const fs::path partial = f.dir / "parcial.xml";
     writeBytes(partial, centreDocument("<docentes><docente apellido1=\"A\" documento=\"1\"/></docentes>"));
-    Result r = f.run({"exportar", partial.string()});
+    Result r = f.run({"exportar", text(partial)});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("El documento de centro no contiene: plantillas horarias, materias, grupos."),
               std::string::npos)
         << r.err;
     EXPECT_TRUE(snapshot(f.work).empty());
-    r = f.run({"exportar", partial.string(), "--documento-incompleto"});
+    r = f.run({"exportar", text(partial), "--documento-incompleto"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
 TEST(Batch, ImportarWithAnotherTemplateGoesOnOnlyWhenItIsGivenAndSaysSo) {
     BatchFixture f;
     fs::copy_file(f.sample, f.dir / "centro.xml");
-    const std::string centre = (f.dir / "centro.xml").string();
+    const std::string centre = text(f.dir / "centro.xml");
     ASSERT_EQ(f.run({"exportar", centre}).exitCode, 0);  // PL1
     fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", f.work / "SOLUC.DBF");
     const Result r = f.run({"importar", centre, "--plantilla", "PL2"});

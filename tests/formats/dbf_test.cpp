@@ -1,15 +1,14 @@
 #include "formats/dbf.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <random>
 
 #include "formats/error.h"
+#include "formats/files.h"
 #include "tests/support/dbf_bytes.h"
 #include "tests/support/files.h"
 
@@ -173,20 +172,19 @@ TEST(Dbf, ReadsIntegersLittleEndianBelowLevel7AndRefusesItsMissingTypes) {
 TEST(Dbf, ReadsADbase3TableFromAnIndependentWriterInCodePage850) {
     TempDir dir;
     const auto path = dir / "soluc.dbf";
-    const std::string script =
-        "import dbf, sys\n"
-        "t = dbf.Table(sys.argv[1], 'COD C(10); NUM N(5,0); PRICE N(8,2); FLAG L; WHEN D', dbf_type='db3',"
-        " codepage='cp850')\n"
-        "t.open(dbf.READ_WRITE)\n"
-        "t.append(('\\u00c1\\u00d1EZ', 3, -1.5, True, dbf.Date(2024, 1, 2)))\n"
-        "t.append(('gone', 1, 0, False, None))\n"
-        "t.append(('\\u00c7\\u00fc', None, None, None, None))\n"
-        "dbf.delete(t[1])\n"
-        "t.close()\n";
-    writeBytes(dir / "make.py", script);
-    ASSERT_EQ(
-        testing_support::runCommand("/usr/bin/python3 " + (dir / "make.py").string() + " " + path.string()),
-        0);
+    // Written by python3-dbf (dbf_type='db3', codepage='cp850'): ('ÁÑEZ', 3, -1.5, True, 2024-01-02),
+    // ('gone', 1, 0, False, None) then deleted, and ('Çü', None, None, None, None).
+    writeBytes(path,
+               "\x03~\x0C\x0B\x03\x00\x00\x00\xC1\x00!\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+               "\x00\x00\x00\x00\x00\x00\x02\x00\x00\x43OD\x00\x00\x00\x00\x00\x00\x00\x00\x43\x01\x00"
+               "\x00\x00\x0A\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00NUM\x00\x00\x00"
+               "\x00\x00\x00\x00\x00N\x0B\x00\x00\x00\x05\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+               "\x00\x00\x00\x00PRICE\x00\x00\x00\x00\x00\x00N\x10\x00\x00\x00\x08\x02\x00\x00\x00\x00"
+               "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x46LAG\x00\x00\x00\x00\x00\x00\x00L\x18\x00\x00"
+               "\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00WHEN\x00\x00\x00\x00"
+               "\x00\x00\x00\x44\x19\x00\x00\x00\x08\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+               "\x00\x00\x0D \xB5\xA5\x45Z          3   -1.50T20240102*gone          1    0.00F         "
+               "\x80\x81                     ?        \x1A"s);
     const std::string before = readBytes(path);
     ASSERT_EQ(before[29], 0x02);  // the writer marked code page 850
 
@@ -332,20 +330,17 @@ TEST(Dbf, ATableIsOpenedExclusively) {
             EXPECT_NE(std::string(e.what()).find("ya está abierta"), std::string::npos);
         }
         // The operating-system lock keeps another process off the file.
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), -1);
-        ::close(fd);
+        EXPECT_THROW(FileLock{path}, Error);
         first.close();
     }
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    std::optional<FileLock> held(path);
     try {
         DbfTable::open(path);
         ADD_FAILURE() << "opened a table another process holds";
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find("otro programa"), std::string::npos);
     }
-    ::close(fd);
+    held.reset();
     DbfTable::open(path).close();
 }
 
@@ -370,7 +365,7 @@ TEST(Dbf, ChangesAreWrittenOnlyByCloseAndOnlyWhenThereAreAny) {
     EXPECT_EQ(t.rowCount(), 1u);
     EXPECT_EQ(t.text(1, "A").bytes(), "bb");
     t.close();
-    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp-" + std::to_string(::getpid())));
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp-" + std::to_string(currentProcessId())));
 }
 
 TEST(Dbf, NumbersReadAsTextHaveNoFractionWhenWhole) {

@@ -1,8 +1,11 @@
 #include "formats/workspace.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include "formats/backups.h"
 #include "formats/error.h"
@@ -52,11 +55,11 @@ struct WorkFolder {
     }
 };
 
+// The id of no running process (ids that high are seldom or never given out).
 long deadProcessId() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    ::waitpid(child, nullptr, 0);
-    return child;
+    long pid = 4'000'000;
+    while (processIsAlive(pid)) pid += 4;
+    return pid;
 }
 
 // The files directly in the work folder, the backups aside.
@@ -131,7 +134,7 @@ TEST(Workspace, ACommitWhoseThirdRenameFailsIsUndone) {
         writeTable(ws, kTwo, "new2");
         // Renames in order: ONE.DBF and ONE.MDX aside, the new ONE.DBF in, then THREE.DBF aside: a folder
         // standing where THREE.DBF would be moved makes that rename fail.
-        const fs::path blocker = wf.folder / ("THREE.DBF.old-" + std::to_string(::getpid()));
+        const fs::path blocker = wf.folder / ("THREE.DBF.old-" + std::to_string(currentProcessId()));
         fs::create_directory(blocker);
         writeBytes(blocker / "x", "x");
         try {
@@ -196,6 +199,7 @@ TEST(Workspace, FindsTheFolderAndItsTablesWhateverTheLetterCase) {
 }
 
 // 0 when a read-only work folder refuses a new table with a message naming it and stays empty.
+#ifndef _WIN32
 int readOnlyFolderRefuses(const fs::path& base) {
     const fs::path folder = base / "ro";
     fs::create_directory(folder);
@@ -209,6 +213,7 @@ int readOnlyFolderRefuses(const fs::path& base) {
     }
     return snapshot(folder).empty() ? 0 : 3;
 }
+#endif
 
 TEST(Workspace, AMissingOrReadOnlyFolderIsAClearError) {
     TempDir dir;
@@ -218,6 +223,10 @@ TEST(Workspace, AMissingOrReadOnlyFolderIsAClearError) {
     } catch (const Error& e) {
         EXPECT_NE(std::string(e.what()).find((dir / "nowhere").string()), std::string::npos);
     }
+#ifdef _WIN32
+    // Windows' read-only attribute does not keep files out of a folder, and access rights are not ours
+    // to change here.
+#else
     if (::geteuid() != 0) {
         EXPECT_EQ(readOnlyFolderRefuses(dir.path()), 0);
         return;
@@ -234,9 +243,14 @@ TEST(Workspace, AMissingOrReadOnlyFolderIsAClearError) {
     int status = 0;
     ::waitpid(child, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 TEST(Workspace, TheDefaultWorkFolderIsWhereWineSeesDriveC) {
+#ifdef _WIN32
+    EXPECT_EQ(defaultWorkFolder("C:\\elsewhere", "C:\\users\\x"), fs::path("C:\\TTEMP"));
+    GTEST_SKIP() << "Windows itself has no Wine prefix";
+#endif
     TempDir dir;
     const fs::path prefix = dir / "prefix";
     fs::create_directories(prefix / "dosdevices");

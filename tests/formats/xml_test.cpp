@@ -54,6 +54,29 @@ TEST(Xml, ReadsTheDeclaredEncoding) {
     EXPECT_EQ(doc.root()->attribute("denominacion").toUtf8(), "IES Vall d'Albà");
 }
 
+// Windows-1252 has its own converter where libxml2 lacks one (the Windows build, without iconv).
+TEST(Xml, ReadsAndWritesWindows1252) {
+    for (const std::string declared : {"windows-1252", "Windows-1252", "CP1252"}) {
+        SCOPED_TRACE(declared);
+        TempDir dir;
+        writeBytes(dir / "in.xml", "<?xml version=\"1.0\" encoding=\"" + declared +
+                                       "\"?>\n<centro denominacion=\"Educaci\xF3 \x80 \x8A &#322;\"/>\n");
+        auto doc = XmlDocument::load(dir / "in.xml");
+        EXPECT_EQ(doc.root()->attribute("denominacion").toUtf8(), "Educació € Š ?");
+        doc.replaceRoot("centro").setAttribute("denominacion", AnsiString::fromUtf8("Núria € ÿ"));
+        doc.save(dir / "out.xml");
+        EXPECT_EQ(readBytes(dir / "out.xml"), "<?xml version=\"1.0\" encoding=\"" + declared +
+                                                  "\"?>\n<centro denominacion=\"N\xFAria \x80 \xFF\"/>\n");
+    }
+    // A character the code page lacks, kept by the tree, is written as a character reference.
+    auto doc =
+        XmlDocument::parse("<?xml version=\"1.0\" encoding=\"windows-1252\"?><c a=\"&#322;\xE9\"/>", "t.xml");
+    TempDir dir;
+    doc.save(dir / "out.xml");
+    EXPECT_EQ(readBytes(dir / "out.xml"),
+              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<c a=\"&#322;\xE9\"/>\n");
+}
+
 TEST(Xml, RefusesADocumentThatIsNotWellFormed) {
     TempDir dir;
     writeBytes(dir / "mal.xml", "<centro>\n<aulas>\n<aula codigo=\"A1\">\n</centro>\n");

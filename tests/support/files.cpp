@@ -5,12 +5,24 @@
 #include <iterator>
 #include <stdexcept>
 
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+#include "formats/files.h"
+
 namespace testing_support {
 
 TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "tti-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    static int made = 0;
+    const std::string prefix = "tti-test-" + std::to_string(formats::currentProcessId()) + "-";
+    do {
+        path_ = fs::temp_directory_path() / (prefix + std::to_string(++made));
+    } while (!fs::create_directory(path_));
+}
+
+fs::path TempDir::operator/(const std::string& name) const {
+    return path_ / formats::pathFromUtf8(name);
 }
 
 TempDir::~TempDir() {
@@ -34,14 +46,37 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
 std::map<std::string, std::string> snapshot(const fs::path& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = fs::relative(entry.path(), folder).string();
+        const std::u8string relative = fs::relative(entry.path(), folder).generic_u8string();
+        const std::string name(relative.begin(), relative.end());
         files[name] = entry.is_regular_file() ? readBytes(entry.path()) : "<dir>";
     }
     return files;
 }
 
+#ifdef _WIN32
 int runCommand(const std::string& command) {
-    return std::system(command.c_str());
+    // cmd.exe takes away the outermost quotes of a command line that begins with one.
+    return ::_wsystem(formats::pathFromUtf8("\"" + command + "\"").c_str());
+}
+
+std::string shellQuoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+#else
+int runCommand(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string shellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+#endif
+
+std::string shellQuoted(const fs::path& path) {
+    return shellQuoted(formats::utf8Of(path));
 }
 
 }  // namespace testing_support

@@ -16,7 +16,8 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
+    // `name` is UTF-8 text.
+    fs::path operator/(const std::string& name) const;
 
 private:
     fs::path path_;
@@ -24,10 +25,13 @@ private:
 
 std::string readBytes(const fs::path& path);
 void writeBytes(const fs::path& path, const std::string& bytes);
-// Every file below `folder` (hidden ones included) with its bytes, by relative path.
+// Every file below `folder` (hidden ones included) with its bytes, by relative path ("/" between names).
 std::map<std::string, std::string> snapshot(const fs::path& folder);
-// Runs a command through /bin/sh and returns its exit status.
+// Runs a command (UTF-8) through the system's shell, /bin/sh or cmd.exe, and returns its exit code.
 int runCommand(const std::string& command);
+// A program or argument quoted for that shell.
+std::string shellQuoted(const std::string& text);
+std::string shellQuoted(const fs::path& path);
 
 }  // namespace testing_support
 

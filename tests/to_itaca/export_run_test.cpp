@@ -1,12 +1,11 @@
 #include "to_itaca/timetable_export_run.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
+#include <optional>
 #include <regex>
 
+#include "formats/files.h"
 #include "tests/support/conversion_fixture.h"
 #include "tests/support/dbf_bytes.h"
 #include "tests/support/xml_read.h"
@@ -251,18 +250,22 @@ TEST(ExportRun, ASolucInCodePage850WithAccentedTeacherCodes) {
     Export e(school() +
              "<docentes><docente apellido1=\"Ñúñez\" apellido2=\"Ávila\" nombre=\"Óscar\" "
              "documento=\"22B\" ensenanza=\"ESO\"/></docentes>");
-    const std::string script =
-        "import dbf, sys\n"
-        "t = dbf.Table(sys.argv[1], 'ASIG C(10); TAREA C(10); DIA N(2,0); HORA N(3,0); CODGRUPO C(10); PROF "
-        "C(10);"
-        " AULA C(10)', dbf_type='db3', codepage='cp850')\n"
-        "t.open(dbf.READ_WRITE)\n"
-        "t.append(('MAT1', '*479', 3, 3, '1ESOA', '\\u00d1\\u00c1\\u00d3', 'A101'))\n"
-        "t.close()\n";
-    writeBytes(e.conversion.dir / "soluc.py", script);
-    ASSERT_EQ(runCommand("/usr/bin/python3 " + (e.conversion.dir / "soluc.py").string() + " " +
-                         (e.work / "soluc.dbf").string()),
-              0);
+    // Written by python3-dbf (dbf_type='db3', codepage='cp850'): one row ('MAT1', '*479', 3, 3, '1ESOA',
+    // 'ÑÁÓ', 'A101') of ASIG C(10), TAREA C(10), DIA N(2,0), HORA N(3,0), CODGRUPO C(10), PROF C(10), AULA
+    // C(10).
+    writeBytes(e.work / "soluc.dbf",
+               "\x03~\x0C\x0B\x01\x00\x00\x00\x01\x01\x38\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+               "\x00\x00\x00\x00\x00\x00\x00\x02\x00\x00\x41SIG\x00\x00\x00\x00\x00\x00\x00\x43\x01\x00"
+               "\x00\x00\x0A\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00TAREA\x00\x00"
+               "\x00\x00\x00\x00\x43\x0B\x00\x00\x00\x0A\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+               "\x00\x00\x00\x44IA\x00\x00\x00\x00\x00\x00\x00\x00N\x15\x00\x00\x00\x02\x00\x00\x00\x00"
+               "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00HORA\x00\x00\x00\x00\x00\x00\x00N\x17\x00"
+               "\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x43ODGRUPO\x00"
+               "\x00\x00\x43\x1A\x00\x00\x00\x0A\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+               "\x00PROF\x00\x00\x00\x00\x00\x00\x00\x43$\x00\x00\x00\x0A\x00\x00\x00\x00\x00\x00\x00"
+               "\x00\x00\x00\x00\x00\x00\x00\x00\x41ULA\x00\x00\x00\x00\x00\x00\x00\x43.\x00\x00\x00\x0A"
+               "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x0D MAT1      *479       3 "
+               " 31ESOA     \xA5\xB5\xE0       A101      \x1A"s);
     ASSERT_EQ(e.run(), RunOutcome::Finished) << (e.dialogs.failures.empty() ? "" : e.dialogs.failures[0]);
     EXPECT_EQ(e.section(0), (std::vector<Attributes>{with(kClassElement, "docente", "22B")}));
 }
@@ -346,16 +349,13 @@ TEST(ExportRun, AFailingExportLeavesTheWorkFolderAsItWasAndWritesNoDocument) {
         } else {
             writeBytes(e.work / "SOLUC.DBF", k.solucBytes);
         }
-        int held = -1;
-        if (k.solucBytes.empty()) {
-            held = ::open((e.work / "SOLUC.DBF").c_str(), O_RDONLY);
-            ::flock(held, LOCK_EX);
-        }
+        std::optional<formats::FileLock> held;
+        if (k.solucBytes.empty()) held.emplace(e.work / "SOLUC.DBF");
         e.state.templateCode = formats::AnsiString("P2");  // a choice that would rebuild DIASHORAST
         e.dialogs.typeTemplate = formats::AnsiString("P2");
         const auto before = snapshot(e.work);
         EXPECT_EQ(e.run(), RunOutcome::Failed) << k.name;
-        if (held >= 0) ::close(held);
+        held.reset();
         ASSERT_EQ(e.dialogs.failures.size(), 1u) << k.name;
         EXPECT_NE(e.dialogs.failures[0].find(k.says), std::string::npos) << e.dialogs.failures[0];
         EXPECT_EQ(snapshot(e.work), before) << k.name;
