@@ -1,13 +1,14 @@
 # One command each: `make` builds, `make test` runs every test, `make demo` shows both directions on
 # samples/, `make run` opens the window. test, demo and run install what is missing first.
 BUILD := build
+WINBUILD := build-windows
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 10000
 FUZZ_TARGETS := dbf centre soluc
 
-.PHONY: all build deps test demo run bench sanitize fuzz-build fuzz fuzz-replay clean
+.PHONY: all build deps test windows demo run bench sanitize fuzz-build fuzz fuzz-replay clean
 
 all: build
 
@@ -20,9 +21,21 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j$(JOBS)
 
+# The Linux tests, then the Windows build's under Wine (among them: both builds write the same bytes).
 test: deps
 	@$(MAKE) --no-print-directory build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	@$(MAKE) --no-print-directory windows
+	cd $(WINBUILD) && ctest --output-on-failure -j$(JOBS)
+
+# The Windows build: the core, the batch tool and the tests cross-built with MinGW-w64 into
+# $(WINBUILD)/bin/, over libxml2 and GoogleTest built once for MinGW into $(WINBUILD)/deps/.
+windows: deps
+	@scripts/build-windows-deps $(WINBUILD)/deps
+	@[ -f $(WINBUILD)/CMakeCache.txt ] || cmake -S . -B $(WINBUILD) -G "Unix Makefiles" \
+	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTTI_WINDOWS_DEPS=$(CURDIR)/$(WINBUILD)/deps \
+	    -DTTI_LINUX_BIN=$(CURDIR)/$(BUILD)/bin
+	cmake --build $(WINBUILD) -j$(JOBS)
 
 demo: deps
 	@$(MAKE) --no-print-directory build
@@ -71,4 +84,4 @@ fuzz-replay: fuzz-build
 	done
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz $(WINBUILD)

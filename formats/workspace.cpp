@@ -206,7 +206,7 @@ fs::path defaultWorkFolder(const std::optional<std::string>& winePrefix, const f
 #endif
 }
 
-Workspace::Workspace(const fs::path& workFolder) : folder_(resolveFolder(workFolder)) {
+Workspace::Workspace(const fs::path& workFolder) : folder_(fs::absolute(resolveFolder(workFolder))) {
     try {
         lock_.emplace(folder_ / kLockFile);
     } catch (const OwnedLockFile::Held& held) {
@@ -272,16 +272,19 @@ std::vector<std::string> Workspace::stagedTables() const {
     return tables;
 }
 
+// A file of the commit is known by its whole path: the commit looks for what it replaces and flushes in
+// its folder, and its backup names a file outside the work folder by its whole path.
 fs::path Workspace::stageFile(const fs::path& target) {
-    fs::path temp = target;
+    const fs::path whole = fs::absolute(target);
+    fs::path temp = whole;
     temp += withPid(kTempInfix, currentProcessId());
     listDiscardable(temp);
-    staged_.push_back({temp, target, false});
+    staged_.push_back({temp, whole, false});
     return temp;
 }
 
 void Workspace::removeAtCommit(const fs::path& target) {
-    staged_.push_back({{}, target, false});
+    staged_.push_back({{}, fs::absolute(target), false});
 }
 
 // The backup of a commit: what it replaces, kept under the name it had, and what it creates.

@@ -178,10 +178,12 @@ TEST(Batch, UsageErrorsEndWithExitTwoAndTheUsage) {
         {"exportar", "a.xml", "b.xml"},
         {"exportar", "a.xml", "--plantilla"},
         {"exportar", "a.xml", "--desconocida"},
+#ifndef _WIN32  // a Windows command line is UTF-16, which cannot carry what is not text
         {"exportar", "a.xml", "--idioma", "VALENCI\xC1"},  // Windows-1252, not UTF-8
-        {"importar", "a.xml", "--todas-plantillas"},       // no question to answer in that direction
-        {"exportar", "a.xml", "--work-dir", ""},           // an unset variable would mean this folder
-        {"exportar", "a.xml", "--idioma", "INGLES"},       // neither of the language box's two items
+#endif
+        {"importar", "a.xml", "--todas-plantillas"},  // no question to answer in that direction
+        {"exportar", "a.xml", "--work-dir", ""},      // an unset variable would mean this folder
+        {"exportar", "a.xml", "--idioma", "INGLES"},  // neither of the language box's two items
     };
     for (const auto& args : cases) {
         const Result r = batch(args, dir);
@@ -258,7 +260,8 @@ TEST(Batch, AccentedFolderAndDocumentNames) {
     r = batch({"importar", text(centre), "--work-dir", text(work)}, f.dir);
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
 
-    const fs::path output = f.dir / "Horaris Educació/ResultadoTavelinoCentre Educació.xml";
+    const fs::path output =
+        (f.dir / "Horaris Educació/ResultadoTavelinoCentre Educació.xml").make_preferred();
     EXPECT_TRUE(fs::exists(output));
     EXPECT_NE(r.out.find("Documento de importación: " + text(output)), std::string::npos) << r.out;
     std::vector<std::string> names;

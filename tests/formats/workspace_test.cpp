@@ -20,6 +20,13 @@ using testing_support::snapshot;
 using testing_support::TempDir;
 using testing_support::writeBytes;
 
+// Whether file names differ by letter case alone (not on Windows).
+#ifdef _WIN32
+constexpr bool kCaseSensitive = false;
+#else
+constexpr bool kCaseSensitive = true;
+#endif
+
 const TableLayout kOne{"ONE", {FieldDef::text("V", 8)}};
 const TableLayout kTwo{"TWO", {FieldDef::text("V", 8)}};
 const TableLayout kThree{"THREE", {FieldDef::text("V", 8)}};
@@ -50,7 +57,7 @@ struct WorkFolder {
         ws.commit({"prueba", {}});
         writeBytes(folder / "ONE.MDX", "index");
         writeBytes(folder / "two.mdx", "index");
-        writeBytes(folder / "two.dbf", "a stale lower-case copy");
+        if (kCaseSensitive) writeBytes(folder / "two.dbf", "a stale lower-case copy");
         writeBytes(folder / "OTHER.TXT", "not ours");
     }
 };
@@ -59,6 +66,13 @@ struct WorkFolder {
 long deadProcessId() {
     long pid = 4'000'000;
     while (processIsAlive(pid)) pid += 4;
+    return pid;
+}
+
+// The id of a running process other than this one (on Linux, init's).
+long anotherRunningProcessId() {
+    long pid = 1;
+    while (pid == currentProcessId() || !processIsAlive(pid)) ++pid;
     return pid;
 }
 
@@ -93,18 +107,19 @@ TEST(Workspace, CommitReplacesTablesAndRemovesTheirIndexesInAnyLetterCase) {
 
     // What was replaced is kept byte for byte, with the run's report and the list of what it did.
     EXPECT_EQ(runFolders(wf.folder).front(), committed.backup);
-    EXPECT_EQ(
-        snapshot(committed.backup),
-        (std::map<std::string, std::string>{
-            {"ONE.DBF", before.at("ONE.DBF")},
-            {"ONE.MDX", "index"},
-            {"TWO.DBF", before.at("TWO.DBF")},
-            {"two.dbf", "a stale lower-case copy"},
-            {"two.mdx", "index"},
-            {"informe.txt", "informe de " + committed.backup.filename().string()},
-            {"copia.txt",
-             "sustituido\tTWO.DBF\tTWO.DBF\nsustituido\ttwo.dbf\ttwo.dbf\nsustituido\ttwo.mdx\ttwo.mdx\n"
-             "sustituido\tONE.DBF\tONE.DBF\nsustituido\tONE.MDX\tONE.MDX\ncreado\tFOUR.DBF\n"}}));
+    const std::string staleCopy = kCaseSensitive ? "sustituido\ttwo.dbf\ttwo.dbf\n" : "";
+    std::map<std::string, std::string> kept{
+        {"ONE.DBF", before.at("ONE.DBF")},
+        {"ONE.MDX", "index"},
+        {"TWO.DBF", before.at("TWO.DBF")},
+        {"two.mdx", "index"},
+        {"informe.txt", "informe de " + committed.backup.filename().string()},
+        {"copia.txt",
+         "sustituido\tTWO.DBF\tTWO.DBF\n" + staleCopy +
+             "sustituido\ttwo.mdx\ttwo.mdx\nsustituido\tONE.DBF\tONE.DBF\nsustituido\tONE.MDX\tONE.MDX\n"
+             "creado\tFOUR.DBF\n"}};
+    if (kCaseSensitive) kept["two.dbf"] = "a stale lower-case copy";
+    EXPECT_EQ(snapshot(committed.backup), kept);
     EXPECT_EQ(valueIn(wf.folder / "ONE.DBF"), "new1");
     EXPECT_EQ(valueIn(wf.folder / "TWO.DBF"), "new2");
     EXPECT_EQ(valueIn(wf.folder / "THREE.DBF"), "old3");
@@ -157,10 +172,11 @@ TEST(Workspace, LeftoversWithoutAStagingFolderArePutRight) {
     fs::rename(wf.folder / "ONE.DBF", wf.folder / ("ONE.DBF.old-" + dead));
     writeBytes(wf.folder / ("THREE.DBF.old-" + dead), "replaced by the THREE.DBF in place");
     writeBytes(wf.folder / ("TWO.DBF.tmp-" + dead), "half a table");
-    writeBytes(wf.folder / "TWO.DBF.tmp-1", "a table that process 1 is writing");
+    const std::string running = "TWO.DBF.tmp-" + std::to_string(anotherRunningProcessId());
+    writeBytes(wf.folder / running, "a table that a running process is writing");
     { Workspace ws(wf.folder); }
     auto expected = before;
-    expected["TWO.DBF.tmp-1"] = "a table that process 1 is writing";
+    expected[running] = "a table that a running process is writing";
     EXPECT_EQ(snapshot(wf.folder), expected);
 }
 
@@ -187,8 +203,9 @@ TEST(Workspace, FindsTheFolderAndItsTablesWhateverTheLetterCase) {
     fs::create_directory(dir / "ttemp");
     writeBytes(dir / "ttemp" / "soluc.dbf", "x");
     Workspace ws(dir / "TTEMP");
-    EXPECT_EQ(ws.folder(), dir / "ttemp");
-    EXPECT_EQ(ws.find("SOLUC"), dir / "ttemp" / "soluc.dbf");
+    EXPECT_TRUE(fs::equivalent(ws.folder(), dir / "ttemp"));
+    ASSERT_TRUE(ws.find("SOLUC"));
+    EXPECT_TRUE(fs::equivalent(*ws.find("SOLUC"), dir / "ttemp" / "soluc.dbf"));
     EXPECT_EQ(ws.find("PROFT"), std::nullopt);
     try {
         ws.open("PROFT");

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace testing_support {
 
 struct XmlNode {
@@ -38,7 +40,9 @@ inline XmlNode readNode(xmlNode* node) {
 
 // The root element of a file, with everything below it.
 inline XmlNode readRoot(const std::filesystem::path& file) {
-    xmlDocPtr doc = xmlReadFile(file.c_str(), nullptr, XML_PARSE_NONET);
+    const std::string bytes = readBytes(file);
+    xmlDocPtr doc =
+        xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, XML_PARSE_NONET);
     if (!doc) return {};
     XmlNode root = readNode(xmlDocGetRootElement(doc));
     xmlFreeDoc(doc);

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "formats/files.h"
+#include "runs/restore_run.h"
 #include "tests/support/conversion_fixture.h"
 #include "tests/support/dbf_bytes.h"
 #include "tests/support/xml_read.h"
@@ -291,6 +292,27 @@ TEST(ExportRun, TheDocumentKeepsItsEncoding) {
     const std::string out = readBytes(to_itaca::importDocumentPath(e.centre));
     EXPECT_EQ(out.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", 0), 0u);
     EXPECT_NE(out.find("denominacion=\"IES Vall d'Alb\xE0\""), std::string::npos);
+}
+
+// A centre document named without its folder, as in "importar centro.xml": the import document that a
+// second run replaces is kept in its backup and comes back with a restore.
+TEST(ExportRun, ADocumentNamedWithoutItsFolderIsBackedUpAndRestored) {
+    Export e;
+    e.writeSoluc({kClass});
+    const fs::path before = fs::current_path();
+    fs::current_path(e.conversion.dir.path());
+    e.centre = "centro.xml";
+    const bool ran = e.run() == RunOutcome::Finished;
+    const std::string first = readBytes(to_itaca::importDocumentPath(e.centre));
+    e.writeSoluc({kClass, kOccupation});
+    const bool ranAgain = e.run() == RunOutcome::Finished;
+    const std::string second = readBytes(to_itaca::importDocumentPath(e.centre));
+    const runs::RunReport restored = runs::runRestore(e.state, e.dialogs, e.work, std::nullopt);
+    fs::current_path(before);
+    ASSERT_TRUE(ran && ranAgain) << (e.dialogs.failures.empty() ? "" : e.dialogs.failures[0]);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(restored.outcome, RunOutcome::Finished) << restored.text;
+    EXPECT_EQ(readBytes(e.conversion.dir / "ResultadoTavelinocentro.xml"), first);
 }
 
 TEST(ExportRun, MissingInputEndsTheRunBeforeAnythingIsOpened) {

@@ -1,0 +1,109 @@
+// Writes the SOLUC.DBF a timetable program could have solved for a work folder that `exportar` filled:
+// every class of ASIGT placed its hours' worth of times, and the occupations of ASIGNOMT given to some
+// teachers. Byte-identical for a given seed and work folder.
+// Usage: generate_soluc WORK_FOLDER SEED
+//
+// About 2 % of the rows are left unplaced (DIA 0), as a solver leaves what it could not fit.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <set>
+#include <vector>
+
+#include "formats/dbf.h"
+#include "formats/files.h"
+
+namespace {
+
+using formats::AnsiString;
+using formats::DbfTable;
+using formats::FieldDef;
+
+class Random {
+public:
+    explicit Random(std::uint64_t seed) : state_(seed * 2654435761u + 1) {}
+    int below(int n) {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return static_cast<int>((state_ >> 11) % static_cast<std::uint64_t>(n));
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+struct Soluc {
+    DbfTable table;
+    Random& random;
+    int days, hours;
+
+    void place(const AnsiString& subject, const AnsiString& task, const AnsiString& group,
+               const AnsiString& teacher, const AnsiString& room) {
+        const formats::RecNo row = table.append();
+        const bool placed = random.below(100) >= 2;
+        table.setText(row, "ASIG", subject);
+        table.setText(row, "TAREA", task);
+        table.setInteger(row, "DIA", placed ? 1 + random.below(days) : 0);
+        table.setInteger(row, "HORA", placed ? 1 + random.below(hours) : 0);
+        table.setText(row, "CODGRUPO", group);
+        table.setText(row, "PROF", teacher);
+        table.setText(row, "AULA", room);
+    }
+};
+
+int distinctValues(const DbfTable& table, const char* field) {
+    std::set<std::string> values;
+    for (formats::RecNo row : table.rows()) values.insert(table.text(row, field).bytes());
+    return static_cast<int>(std::max<std::size_t>(values.size(), 1));
+}
+
+void generate(const formats::fs::path& work, std::uint64_t seed) {
+    Random random(seed);
+    DbfTable grid = DbfTable::open(work / "DIASHORAST.DBF");
+    DbfTable classes = DbfTable::open(work / "ASIGT.DBF");
+    DbfTable catalogue = DbfTable::open(work / "ASIGNOMT.DBF");
+    DbfTable teachers = DbfTable::open(work / "PROFT.DBF");
+    Soluc soluc{
+        DbfTable::create(work / "SOLUC.DBF",
+                         {FieldDef::text("ASIG", 10), FieldDef::text("TAREA", 10), FieldDef::integer("DIA"),
+                          FieldDef::integer("HORA"), FieldDef::text("CODGRUPO", 10),
+                          FieldDef::text("PROF", 10), FieldDef::text("AULA", 10)}),
+        random, distinctValues(grid, "DIA"), distinctValues(grid, "HORA")};
+    for (formats::RecNo row : classes.rows()) {
+        const int sessions = std::max(1, static_cast<int>(std::lround(classes.number(row, "HORAS"))));
+        for (int i = 0; i < sessions; ++i) {
+            soluc.place(classes.text(row, "CASIG"), classes.text(row, "CTAREA"), classes.text(row, "CGRUP"),
+                        classes.text(row, "CPROF"), classes.text(row, "CAULA"));
+        }
+    }
+    std::vector<AnsiString> occupations;
+    for (formats::RecNo row : catalogue.rows()) {
+        if (catalogue.boolean(row, "ESTAREA")) occupations.push_back(catalogue.text(row, "COD"));
+    }
+    for (formats::RecNo row : teachers.rows()) {
+        if (occupations.empty() || random.below(3) != 0) continue;
+        const AnsiString& occupation = occupations[random.below(static_cast<int>(occupations.size()))];
+        soluc.place(occupation, occupation, AnsiString(), teachers.text(row, "ABREV"), AnsiString());
+    }
+    for (DbfTable* table : {&grid, &classes, &catalogue, &teachers}) table->close();
+    soluc.table.close();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "uso: generate_soluc CARPETA_DE_TRABAJO SEMILLA\n");
+        return 2;
+    }
+    try {
+        generate(formats::pathFromUtf8(argv[1]), static_cast<std::uint64_t>(std::atoll(argv[2])));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "generate_soluc: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
