@@ -2,7 +2,8 @@
 """Writes samples/SOLUC.DBF: a solved timetable for the sample school (samples/centro.xml converted with
 template PL1), as the timetable program would leave it: a dBase III table with N fields.
 
-It uses python3-dbf, an independent dBase writer; run it with the system's /usr/bin/python3.
+It uses python3-dbf, an independent dBase writer (apt-get install python3-dbf); run it with the system's
+/usr/bin/python3.
 Class rows carry TAREA "*479"; occupation rows repeat their task code in TAREA. DIA 0 or HORA 0: not placed.
 """
 import os
