@@ -252,6 +252,32 @@ FileLock::~FileLock() {
     release();
 }
 
+namespace {
+
+void closeFile(NativeFile file);
+
+// An open file, closed when it goes out of scope unless released.
+class Descriptor {
+public:
+    explicit Descriptor(NativeFile file) : file_(file) {}
+    ~Descriptor() {
+        if (valid()) closeFile(file_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    NativeFile get() const { return file_; }
+    bool valid() const { return file_ != kNoFile; }
+    NativeFile release() { return std::exchange(file_, kNoFile); }
+
+private:
+    NativeFile file_;
+};
+
+// What an attempt to lock a file exclusively found.
+enum class Lock { Taken, HeldElsewhere, Unsupported };
+
+}  // namespace
+
 #ifdef _WIN32
 
 namespace {
@@ -260,25 +286,10 @@ namespace {
 // keeping another program off a table is the lock's task (FileLock), never the share mode's.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-class Descriptor {
-public:
-    explicit Descriptor(HANDLE handle) : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
-    ~Descriptor() {
-        if (handle_) ::CloseHandle(handle_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    HANDLE get() const { return handle_; }
-    bool valid() const { return handle_ != nullptr; }
-    HANDLE release() { return std::exchange(handle_, nullptr); }
-
-private:
-    HANDLE handle_;
-};
-
-HANDLE openFile(const fs::path& path, DWORD access, DWORD disposition) {
-    return ::CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
-                         nullptr);
+NativeFile openFile(const fs::path& path, DWORD access, DWORD disposition) {
+    const HANDLE file =
+        ::CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return file == INVALID_HANDLE_VALUE ? kNoFile : file;
 }
 
 void writeAll(HANDLE file, std::string_view bytes, const fs::path& path) {
@@ -292,21 +303,62 @@ void writeAll(HANDLE file, std::string_view bytes, const fs::path& path) {
     }
 }
 
-// A lock on one byte far past the end of any table: a second copy of this program, which asks for the same
-// byte, is kept off, while the timetable program, which locks no such byte, reads and writes as before.
-bool lockFarByte(HANDLE file) {
-    OVERLAPPED at{};
-    at.OffsetHigh = 0x40000000;
-    return ::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at);
-}
-
-bool heldByAnother() {
-    const DWORD err = ::GetLastError();
-    return err == ERROR_LOCK_VIOLATION || err == ERROR_IO_PENDING;
-}
-
 void closeFile(NativeFile file) {
     ::CloseHandle(file);
+}
+
+NativeFile openToLock(const fs::path& path) {
+    return openFile(path, GENERIC_READ, OPEN_EXISTING);
+}
+
+// Waits a moment while a previous owner's removal of the file is still pending: Windows refuses to open
+// a file that is being deleted.
+NativeFile openLockFile(const fs::path& path) {
+    for (int attempt = 0;; ++attempt) {
+        const NativeFile file = openFile(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+        if (file != kNoFile || ::GetLastError() != ERROR_ACCESS_DENIED || attempt == 100) return file;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// A lock on one byte far past the end of any table: a second copy of this program, which asks for the same
+// byte, is kept off, while the timetable program, which locks no such byte, reads and writes as before.
+Lock lockExclusively(NativeFile file) {
+    OVERLAPPED at{};
+    at.OffsetHigh = 0x40000000;
+    if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at))
+        return Lock::Taken;
+    const DWORD err = ::GetLastError();
+    return err == ERROR_LOCK_VIOLATION || err == ERROR_IO_PENDING ? Lock::HeldElsewhere : Lock::Unsupported;
+}
+
+std::size_t readAtStart(NativeFile file, char* buffer, std::size_t size) {
+    OVERLAPPED at{};
+    DWORD n = 0;
+    return ::ReadFile(file, buffer, static_cast<DWORD>(size), &n, &at) ? n : 0;
+}
+
+bool sameFile(NativeFile file, const fs::path& path) {
+    const NativeFile named = openFile(path, 0, OPEN_EXISTING);
+    if (named == kNoFile) return false;
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    const bool same = ::GetFileInformationByHandle(file, &a) && ::GetFileInformationByHandle(named, &b) &&
+                      a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+                      a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+    ::CloseHandle(named);
+    return same;
+}
+
+bool replaceContents(NativeFile file, std::string_view bytes) {
+    DWORD written = 0;
+    return ::SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+           ::SetEndOfFile(file) &&
+           ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
+
+void removeNow(const fs::path& path) {
+    ::DeleteFileW(path.c_str());
 }
 
 }  // namespace
@@ -398,106 +450,9 @@ bool processIsAlive(long pid) {
     return running;
 }
 
-FileLock::FileLock(const fs::path& path) {
-    Descriptor file(openFile(path, GENERIC_READ, OPEN_EXISTING));
-    if (!file.valid()) return;
-    if (!lockFarByte(file.get())) {
-        if (heldByAnother()) throw Error("La tabla \"" + shown(path) + "\" está abierta por otro programa");
-        return;
-    }
-    file_ = file.release();
-}
-
-namespace {
-
-// The process id an owner wrote into its lock file. The owner writes it just after it locks the file,
-// so a file found empty is read again for a moment.
-std::string holderOf(HANDLE file) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        char buffer[32];
-        OVERLAPPED at{};
-        DWORD n = 0;
-        if (!::ReadFile(file, buffer, sizeof buffer - 1, &n, &at)) n = 0;
-        const std::string text(trimControl(std::string_view(buffer, n)));
-        if (!text.empty()) return text;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return "";
-}
-
-bool sameFile(HANDLE file, const fs::path& path) {
-    Descriptor named(
-        ::CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    BY_HANDLE_FILE_INFORMATION a{}, b{};
-    return named.valid() && ::GetFileInformationByHandle(file, &a) &&
-           ::GetFileInformationByHandle(named.get(), &b) &&
-           a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-           a.nFileIndexLow == b.nFileIndexLow;
-}
-
-// Opens the lock file, waiting a moment while a previous owner's removal of it is still pending (Windows
-// refuses to open a file that is being deleted).
-HANDLE openLockFile(const fs::path& path) {
-    for (int attempt = 0;; ++attempt) {
-        HANDLE file = openFile(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
-        if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_ACCESS_DENIED || attempt == 100) {
-            return file;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-}
-
-}  // namespace
-
-OwnedLockFile::OwnedLockFile(const fs::path& path) : path_(path) {
-    while (true) {
-        if (!proceed(Kind::Create, path)) return;
-        Descriptor file(openLockFile(path));
-        if (!file.valid()) fail("No se puede crear el archivo", path, lastReason());
-        if (!lockFarByte(file.get())) {
-            if (heldByAnother()) throw Held{holderOf(file.get())};
-            // A file system without locks: go on unlocked rather than refuse every run.
-        } else if (!sameFile(file.get(), path)) {
-            continue;  // the owner before us removed the file after we opened it: lock the new one
-        }
-        try {
-            if (proceed(Kind::Write, path)) {
-                const std::string pid = std::to_string(currentProcessId());
-                DWORD written = 0;
-                if (::SetFilePointer(file.get(), 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
-                    !::SetEndOfFile(file.get()) ||
-                    !::WriteFile(file.get(), pid.data(), static_cast<DWORD>(pid.size()), &written, nullptr) ||
-                    written != pid.size()) {
-                    fail("No se puede escribir el archivo", path, lastReason());
-                }
-            }
-        } catch (const Error&) {
-            ::DeleteFileW(path.c_str());  // still locked: no other run can have taken it
-            throw;
-        }
-        file_ = file.release();
-        return;
-    }
-}
-
 #else
 
 namespace {
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 void writeAll(int fd, std::string_view bytes, const fs::path& path) {
     while (!bytes.empty()) {
@@ -514,11 +469,45 @@ void closeFile(NativeFile file) {
     ::close(file);
 }
 
+NativeFile openToLock(const fs::path& path) {
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+NativeFile openLockFile(const fs::path& path) {
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+}
+
+Lock lockExclusively(NativeFile file) {
+    if (::flock(file, LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
+    return errno == EWOULDBLOCK ? Lock::HeldElsewhere : Lock::Unsupported;
+}
+
+std::size_t readAtStart(NativeFile file, char* buffer, std::size_t size) {
+    const ssize_t n = ::pread(file, buffer, size, 0);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+bool sameFile(NativeFile file, const fs::path& path) {
+    struct stat opened {
+    }, named{};
+    return ::fstat(file, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+bool replaceContents(NativeFile file, std::string_view bytes) {
+    return ::ftruncate(file, 0) == 0 &&
+           ::pwrite(file, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+}
+
+void removeNow(const fs::path& path) {
+    ::remove(path.c_str());
+}
+
 }  // namespace
 
 std::string readWholeFile(const fs::path& path) {
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) fail("No se puede abrir el archivo", path, lastReason());
+    if (!fd.valid()) fail("No se puede abrir el archivo", path, lastReason());
     std::string bytes;
     char buffer[1 << 16];
     while (true) {
@@ -542,7 +531,7 @@ void createFolder(const fs::path& path) {
 void writeFile(const fs::path& path, std::string_view bytes) {
     if (!proceed(Kind::Create, path)) return;
     Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (fd.get() < 0) fail("No se puede crear el archivo", path, lastReason());
+    if (!fd.valid()) fail("No se puede crear el archivo", path, lastReason());
     if (!proceed(Kind::Write, path)) return;
     writeAll(fd.get(), bytes, path);
     if (::close(fd.release()) != 0) fail("No se puede escribir el archivo", path, lastReason());
@@ -551,7 +540,7 @@ void writeFile(const fs::path& path, std::string_view bytes) {
 void flushFile(const fs::path& path) {
     if (!proceed(Kind::Flush, path)) return;
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0 || ::fsync(fd.get()) != 0)
+    if (!fd.valid() || ::fsync(fd.get()) != 0)
         fail("No se puede guardar en disco el archivo", path, lastReason());
 }
 
@@ -559,7 +548,7 @@ void flushFolder(const fs::path& path) {
     if (!proceed(Kind::FlushFolder, path)) return;
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // Some file systems cannot flush a folder (EINVAL): their renames are as durable as they get.
-    if (fd.get() < 0 || (::fsync(fd.get()) != 0 && errno != EINVAL)) {
+    if (!fd.valid() || (::fsync(fd.get()) != 0 && errno != EINVAL)) {
         fail("No se puede guardar en disco la carpeta", path, lastReason());
     }
 }
@@ -593,39 +582,34 @@ bool processIsAlive(long pid) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
+#endif
+
 FileLock::FileLock(const fs::path& path) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) return;
-    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) {
+    Descriptor file(openToLock(path));
+    if (!file.valid()) return;
+    switch (lockExclusively(file.get())) {
+        case Lock::HeldElsewhere:
             throw Error("La tabla \"" + shown(path) + "\" está abierta por otro programa");
-        }
-        return;
+        case Lock::Unsupported:
+            return;
+        case Lock::Taken:
+            file_ = file.release();
     }
-    file_ = fd.release();
 }
 
 namespace {
 
 // The process id an owner wrote into its lock file. The owner writes it just after it locks the file,
 // so a file found empty is read again for a moment.
-std::string holderOf(int fd) {
+std::string holderOf(NativeFile file) {
     for (int attempt = 0; attempt < 20; ++attempt) {
         char buffer[32];
-        const ssize_t n = ::pread(fd, buffer, sizeof buffer - 1, 0);
         const std::string text(
-            trimControl(std::string_view(buffer, n > 0 ? static_cast<std::size_t>(n) : 0)));
+            trimControl(std::string_view(buffer, readAtStart(file, buffer, sizeof buffer))));
         if (!text.empty()) return text;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return "";
-}
-
-bool sameFile(int fd, const fs::path& path) {
-    struct stat opened {
-    }, named{};
-    return ::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
-           opened.st_ino == named.st_ino;
 }
 
 }  // namespace
@@ -633,32 +617,27 @@ bool sameFile(int fd, const fs::path& path) {
 OwnedLockFile::OwnedLockFile(const fs::path& path) : path_(path) {
     while (true) {
         if (!proceed(Kind::Create, path)) return;
-        Descriptor fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
-        if (fd.get() < 0) fail("No se puede crear el archivo", path, lastReason());
-        if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-            if (errno == EWOULDBLOCK) throw Held{holderOf(fd.get())};
-            // A file system without locks: go on unlocked rather than refuse every run.
-        } else if (!sameFile(fd.get(), path)) {
+        Descriptor file(openLockFile(path));
+        if (!file.valid()) fail("No se puede crear el archivo", path, lastReason());
+        const Lock lock = lockExclusively(file.get());
+        if (lock == Lock::HeldElsewhere) throw Held{holderOf(file.get())};
+        // Lock::Unsupported, a file system without locks: go on unlocked rather than refuse every run.
+        if (lock == Lock::Taken && !sameFile(file.get(), path)) {
             continue;  // the owner before us removed the file after we opened it: lock the new one
         }
         try {
-            if (proceed(Kind::Write, path)) {
-                const std::string pid = std::to_string(currentProcessId());
-                if (::ftruncate(fd.get(), 0) != 0 ||
-                    ::pwrite(fd.get(), pid.data(), pid.size(), 0) != static_cast<ssize_t>(pid.size())) {
-                    fail("No se puede escribir el archivo", path, lastReason());
-                }
+            if (proceed(Kind::Write, path) &&
+                !replaceContents(file.get(), std::to_string(currentProcessId()))) {
+                fail("No se puede escribir el archivo", path, lastReason());
             }
         } catch (const Error&) {
-            ::remove(path.c_str());  // still locked: no other run can have taken it
+            removeNow(path);  // still locked: no other run can have taken it
             throw;
         }
-        file_ = fd.release();
+        file_ = file.release();
         return;
     }
 }
-
-#endif
 
 void FileLock::release() noexcept {
     if (file_ != kNoFile) closeFile(file_);
