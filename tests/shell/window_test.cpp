@@ -16,10 +16,10 @@
 #include <QTranslator>
 #include <functional>
 
-#include "shell/gradient_panel.h"
-#include "shell/help.h"
-#include "shell/tmform.h"
-#include "shell/tplantillas.h"
+#include "shell/qt/gradient_panel.h"
+#include "shell/qt/help.h"
+#include "shell/qt/tmform.h"
+#include "shell/qt/tplantillas.h"
 #include "tests/support/centre_fixture.h"
 
 namespace shell {

@@ -1,4 +1,4 @@
-#include "shell/tplantillas.h"
+#include "shell/qt/tplantillas.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -10,73 +10,82 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "shell/gradient_panel.h"
-#include "shell/help.h"
-#include "shell/qt_text.h"
+#include "shell/controls.h"
+#include "shell/qt/gradient_panel.h"
+#include "shell/qt/help.h"
+#include "shell/qt/qt_text.h"
 
 namespace shell {
 namespace {
+
+namespace cw = chooser_window;
 
 void setTextIfChanged(QComboBox* box, const QString& text) {
     if (box->currentText() != text) box->setEditText(text);
 }
 
+// A control of the table, named and with its text and help context.
+template <typename Widget>
+Widget* made(const Control& control, QWidget* parent) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(qtText(control.name));
+    if (control.helpContext) setHelpContext(widget, control.helpContext);
+    return widget;
+}
+
+QLabel* label(const Control& control, QWidget* parent) {
+    auto* widget = made<QLabel>(control, parent);
+    widget->setText(qtText(control.text));
+    return widget;
+}
+
 }  // namespace
 
 TPlantillas::TPlantillas(runs::TemplateChooser& model, QWidget* parent) : QDialog(parent), model_(model) {
-    setObjectName("Plantillas");
-    setWindowTitle("Plantillas Horarias");
+    setObjectName(qtText(cw::kName));
+    setWindowTitle(qtText(cw::kCaption));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setHelpContext(this, 1);
-    resize(470, 430);
+    setHelpContext(this, cw::kHelpContext);
+    resize(cw::kWidth, cw::kHeight);
 
-    auto* Draw3D4 = new GradientPanel(QColor(0xE8, 0xF0, 0xFB), QColor(0xB8, 0xCC, 0xEC), this);
-    Draw3D4->setObjectName("Draw3D4");
+    auto* Draw3D4 =
+        new GradientPanel(QColor::fromRgb(cw::kColours[0]), QColor::fromRgb(cw::kColours[1]), this);
+    Draw3D4->setObjectName(qtText(cw::Draw3D4.name));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(Draw3D4);
 
-    Label9 = new QLabel(Draw3D4);
-    Label9->setObjectName("Label9");
-    ComboBoxValCast = new QComboBox(Draw3D4);
-    ComboBoxValCast->setObjectName("ComboBoxValCast");
+    Label9 = label(cw::Label9, Draw3D4);
+    ComboBoxValCast = made<QComboBox>(cw::ComboBoxValCast, Draw3D4);
     ComboBoxValCast->setEditable(true);
     ComboBoxValCast->setInsertPolicy(QComboBox::NoInsert);
     for (const auto& item : runs::TemplateChooser::languageItems()) ComboBoxValCast->addItem(toQt(item));
-    setHelpContext(ComboBoxValCast, 1);
 
-    LabelPlantillas = new QLabel(Draw3D4);
-    LabelPlantillas->setObjectName("LabelPlantillas");
+    LabelPlantillas = label(cw::LabelPlantillas, Draw3D4);
     LabelPlantillas->setWordWrap(true);
-    ComboBoxPlantilla = new QComboBox(Draw3D4);
-    ComboBoxPlantilla->setObjectName("ComboBoxPlantilla");
+    ComboBoxPlantilla = made<QComboBox>(cw::ComboBoxPlantilla, Draw3D4);
     ComboBoxPlantilla->setEditable(true);
     ComboBoxPlantilla->setCompleter(nullptr);
     ComboBoxPlantilla->setInsertPolicy(QComboBox::NoInsert);
-    ComboBoxPlantilla->setStyleSheet("QComboBox { background-color: #ffff00; }");
+    ComboBoxPlantilla->setStyleSheet(
+        QString("QComboBox { background-color: %1; }").arg(QColor::fromRgb(cw::kTemplateBoxColour).name()));
 
     // Under the template box: why "Continuar" is disabled, while the box names no template.
-    templateNote_ = new QLabel(Draw3D4);
-    templateNote_->setObjectName("LabelAviso");
-    templateNote_->setStyleSheet("QLabel { color: #b00000; }");
+    templateNote_ = label(cw::LabelAviso, Draw3D4);
+    templateNote_->setStyleSheet(
+        QString("QLabel { color: %1; }").arg(QColor::fromRgb(cw::kNoteColour).name()));
 
-    auto* Label3 = new QLabel("Horario:", Draw3D4);
-    Label3->setObjectName("Label3");
-    LabelNombre = new QLabel(Draw3D4);
-    LabelNombre->setObjectName("LabelNombre");
-    auto* Label2 = new QLabel("Turno:", Draw3D4);
-    Label2->setObjectName("Label2");
-    LabelTurno = new QLabel(Draw3D4);
-    LabelTurno->setObjectName("LabelTurno");
-    auto* Label1 = new QLabel("HORAS", Draw3D4);
-    Label1->setObjectName("Label1");
-    ListBox1 = new QListWidget(Draw3D4);
-    ListBox1->setObjectName("ListBox1");
+    auto* Label3 = label(cw::Label3, Draw3D4);
+    LabelNombre = label(cw::LabelNombre, Draw3D4);
+    auto* Label2 = label(cw::Label2, Draw3D4);
+    LabelTurno = label(cw::LabelTurno, Draw3D4);
+    auto* Label1 = label(cw::Label1, Draw3D4);
+    ListBox1 = made<QListWidget>(cw::ListBox1, Draw3D4);
 
-    BitBtnContinuar = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "Continuar", Draw3D4);
-    BitBtnContinuar->setObjectName("BitBtnContinuar");
+    BitBtnContinuar = made<QPushButton>(cw::BitBtnContinuar, Draw3D4);
+    BitBtnContinuar->setText(qtText(cw::BitBtnContinuar.text));
+    BitBtnContinuar->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     BitBtnContinuar->setDefault(true);
-    setHelpContext(BitBtnContinuar, 3);
 
     auto* layout = new QVBoxLayout(Draw3D4);
     auto* language = new QHBoxLayout;

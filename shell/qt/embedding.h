@@ -7,9 +7,6 @@
 
 namespace shell {
 
-// The host's window handle written in hexadecimal digits, and nothing else; nullopt otherwise.
-std::optional<WId> parseHostHandle(const QString& text);
-
 // Makes `window` a borderless child of the host at (0,0). False when the handle names no window the
 // windowing system can embed into (on Linux: no X11 window); the window then stays a top-level window.
 bool embedInto(QWidget& window, WId host);

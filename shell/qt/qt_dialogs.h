@@ -5,14 +5,13 @@
 
 #include "runs/dialogs.h"
 #include "runs/main_window_state.h"
+#include "shell/controls.h"
 
 class QApplication;
 class QTranslator;
 class QWidget;
 
 namespace shell {
-
-inline const char* const kApplicationTitle = "TransTavelinoItaca";
 
 // A plain box with the application title and one button "Aceptar".
 void informBox(QWidget* parent, const QString& text, const QString& details = {});

@@ -1,4 +1,4 @@
-#include "shell/help.h"
+#include "shell/qt/help.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -7,7 +7,9 @@
 #include <QShortcut>
 #include <QStandardPaths>
 
-#include "shell/qt_dialogs.h"
+#include "shell/controls.h"
+#include "shell/qt/qt_dialogs.h"
+#include "shell/qt/qt_text.h"
 
 namespace shell {
 
@@ -24,7 +26,7 @@ int helpContextOf(const QWidget* widget) {
 }
 
 QString openHelp(int context) {
-    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(kHelpFile);
+    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(qtText(kHelpFile));
     if (!QFileInfo::exists(file)) return QString("No se encuentra el archivo de ayuda \"%1\".").arg(file);
 #ifdef _WIN32
     const QString viewer = QStandardPaths::findExecutable("hh");

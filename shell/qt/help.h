@@ -6,7 +6,6 @@
 
 namespace shell {
 
-inline const char* const kHelpFile = "ITACA.chm";
 inline const char* const kHelpContext = "helpContext";
 
 // Gives a widget its help context number, found by F1 on it or on any of its children.

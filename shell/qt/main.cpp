@@ -7,10 +7,10 @@
 #include <exception>
 
 #include "formats/workspace.h"
-#include "shell/ini_file.h"
-#include "shell/qt_dialogs.h"
-#include "shell/qt_text.h"
-#include "shell/tmform.h"
+#include "shell/qt/qt_dialogs.h"
+#include "shell/qt/qt_text.h"
+#include "shell/qt/tmform.h"
+#include "shell/window_rules.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ int reportNoWindow() {
     const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return 1;
     try {
-        shell::writeIniValue(program.parent_path() / "Tavelino.ini", "Transformadores", "Transformado", "-1");
+        shell::writeOutcome(program.parent_path(), -1);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s\n", e.what());
     }
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     }
 #endif
     QApplication app(argc, argv);
-    QApplication::setApplicationName(shell::kApplicationTitle);
+    QApplication::setApplicationName(shell::qtText(shell::kApplicationTitle));
     QTranslator qtSpanish;
     shell::installSpanish(app, qtSpanish);
 

@@ -1,4 +1,4 @@
-#include "shell/qt_dialogs.h"
+#include "shell/qt/qt_dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -12,8 +12,8 @@
 #include <QTranslator>
 
 #include "runs/messages.h"
-#include "shell/qt_text.h"
-#include "shell/tplantillas.h"
+#include "shell/qt/qt_text.h"
+#include "shell/qt/tplantillas.h"
 
 namespace shell {
 
@@ -25,7 +25,7 @@ void installSpanish(QApplication& app, QTranslator& translator) {
 }
 
 void informBox(QWidget* parent, const QString& text, const QString& details) {
-    QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, text, QMessageBox::NoButton, parent);
+    QMessageBox box(QMessageBox::NoIcon, qtText(kApplicationTitle), text, QMessageBox::NoButton, parent);
     box.addButton("Aceptar", QMessageBox::AcceptRole);
     if (!details.isEmpty()) {
         box.setDetailedText(details);
@@ -89,7 +89,7 @@ void QtDialogs::busy(bool on) {
 }
 
 void QtDialogs::fail(const std::string& message) {
-    QMessageBox box(QMessageBox::Critical, kApplicationTitle, QString::fromStdString(message),
+    QMessageBox box(QMessageBox::Critical, qtText(kApplicationTitle), QString::fromStdString(message),
                     QMessageBox::NoButton, parent_);
     box.addButton("Aceptar", QMessageBox::AcceptRole);
     box.exec();

@@ -1,4 +1,4 @@
-#include "shell/embedding.h"
+#include "shell/qt/embedding.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -32,17 +32,6 @@ bool hostExists(WId host) {
 }
 
 }  // namespace
-
-std::optional<WId> parseHostHandle(const QString& text) {
-    if (text.isEmpty()) return std::nullopt;
-    for (QChar c : text) {
-        if (!c.isDigit() && !QString("abcdefABCDEF").contains(c)) return std::nullopt;
-    }
-    bool ok = false;
-    const qulonglong value = text.toULongLong(&ok, 16);
-    if (!ok) return std::nullopt;
-    return static_cast<WId>(value);
-}
 
 bool embedInto(QWidget& window, WId host) {
     if (!hostExists(host)) return false;

@@ -1,4 +1,4 @@
-#include "shell/tmform.h"
+#include "shell/qt/tmform.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,20 +12,37 @@
 
 #include "formats/error.h"
 #include "formats/text.h"
-#include "shell/embedding.h"
-#include "shell/gradient_panel.h"
-#include "shell/help.h"
-#include "shell/ini_file.h"
-#include "shell/qt_text.h"
+#include "shell/controls.h"
+#include "shell/qt/embedding.h"
+#include "shell/qt/gradient_panel.h"
+#include "shell/qt/help.h"
+#include "shell/qt/qt_text.h"
+#include "shell/window_rules.h"
 #include "to_itaca/timetable_export_run.h"
 #include "to_timetable/conversion_run.h"
 
 namespace shell {
 namespace {
 
-QLabel* titleLabel(const char* name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
+namespace mw = main_window;
+
+// A control of the table, named and with its text and help context.
+template <typename Widget>
+Widget* made(const Control& control, QWidget* parent) {
+    auto* widget = new Widget(parent);
+    widget->setObjectName(qtText(control.name));
+    if (control.helpContext) setHelpContext(widget, control.helpContext);
+    return widget;
+}
+
+QLabel* label(const Control& control, QWidget* parent) {
+    auto* widget = made<QLabel>(control, parent);
+    widget->setText(qtText(control.text));
+    return widget;
+}
+
+QLabel* titleLabel(const Control& control, QWidget* parent) {
+    QLabel* label = shell::label(control, parent);
     label->setWordWrap(true);
     QFont font = label->font();
     font.setBold(true);
@@ -34,13 +51,18 @@ QLabel* titleLabel(const char* name, const QString& text, QWidget* parent) {
     return label;
 }
 
-QPushButton* okButton(const char* name, QWidget* parent) {
-    auto* button =
-        new QPushButton(parent->style()->standardIcon(QStyle::SP_DialogOkButton), "Aceptar", parent);
-    button->setObjectName(name);
-    button->setMinimumWidth(110);
-    setHelpContext(button, 3);
-    return button;
+QPushButton* button(const Control& control, QStyle::StandardPixmap icon, QWidget* parent) {
+    auto* widget = made<QPushButton>(control, parent);
+    widget->setText(qtText(control.text));
+    if (icon != QStyle::SP_CustomBase) widget->setIcon(parent->style()->standardIcon(icon));
+    widget->setMinimumWidth(control.width);
+    return widget;
+}
+
+GradientPanel* panel(const Control& control, const unsigned (&colours)[2], QWidget* parent) {
+    auto* widget = new GradientPanel(QColor::fromRgb(colours[0]), QColor::fromRgb(colours[1]), parent);
+    widget->setObjectName(qtText(control.name));
+    return widget;
 }
 
 // The run's handlers are where exceptions stop: none may cross into Qt's event loop.
@@ -62,38 +84,32 @@ void guarded(runs::Dialogs& dialogs, Run run) {
 TMForm::TMForm(const QStringList& arguments, std::filesystem::path workFolder,
                std::filesystem::path programFolder)
     : dialogs_(this, state_), workFolder_(std::move(workFolder)), programFolder_(std::move(programFolder)) {
-    setObjectName("MForm");
-    setWindowTitle("Exportar e importar datos entre Tavelino e ITACA");
+    setObjectName(qtText(mw::kName));
+    setWindowTitle(qtText(mw::kCaption));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(632, 266);
-    setHelpContext(this, 1);
+    setFixedSize(mw::kWidth, mw::kHeight);
+    setHelpContext(this, mw::kHelpContext);
     buildControls();
     FormCreate(arguments);
 }
 
 void TMForm::buildControls() {
-    Draw3D2 = new GradientPanel(QColor(0xE3, 0xEE, 0xFA), QColor(0x9D, 0xBD, 0xE8), this);
-    Draw3D2->setObjectName("Draw3D2");
-    Draw3D3 = new GradientPanel(QColor(0xE6, 0xF5, 0xE6), QColor(0xA3, 0xD3, 0xA3), this);
-    Draw3D3->setObjectName("Draw3D3");
-    Draw3D1 = new GradientPanel(QColor(0xF2, 0xF2, 0xF2), QColor(0xC8, 0xC8, 0xC8), this);
-    Draw3D1->setObjectName("Draw3D1");
-    Draw3D1->setFixedHeight(50);
+    Draw3D2 = panel(mw::Draw3D2, mw::kExportColours, this);
+    Draw3D3 = panel(mw::Draw3D3, mw::kImportColours, this);
+    Draw3D1 = panel(mw::Draw3D1, mw::kStripColours, this);
+    Draw3D1->setFixedHeight(mw::Draw3D1.height);
 
-    auto* Label3 = titleLabel("Label3", "Transformar datos desde ITACA hacia Tavelino ", Draw3D2);
-    auto* Label9 = new QLabel("Recoger Textos en:", Draw3D2);
-    Label9->setObjectName("Label9");
-    ComboBoxValCast = new QComboBox(Draw3D2);
-    ComboBoxValCast->setObjectName("ComboBoxValCast");
+    auto* Label3 = titleLabel(mw::Label3, Draw3D2);
+    auto* Label9 = label(mw::Label9, Draw3D2);
+    ComboBoxValCast = made<QComboBox>(mw::ComboBoxValCast, Draw3D2);
     ComboBoxValCast->setEditable(true);
     ComboBoxValCast->setInsertPolicy(QComboBox::NoInsert);
     ComboBoxValCast->addItem(toQt(formats::literals::kValencia));
     ComboBoxValCast->addItem(toQt(formats::literals::kCastellano));
     ComboBoxValCast->setEditText(toQt(state_.languageChoice));
-    ComboBoxValCast->setMinimumWidth(160);
-    setHelpContext(ComboBoxValCast, 1);
-    BExportar = okButton("BExportar", Draw3D2);
+    ComboBoxValCast->setMinimumWidth(mw::ComboBoxValCast.width);
+    BExportar = button(mw::BExportar, QStyle::SP_DialogOkButton, Draw3D2);
 
     auto* left = new QVBoxLayout(Draw3D2);
     left->addWidget(Label3);
@@ -109,8 +125,8 @@ void TMForm::buildControls() {
     exportRow->addWidget(BExportar);
     left->addLayout(exportRow);
 
-    auto* Label4 = titleLabel("Label4", "Transformar datos desde Tavelino hacia ITACA", Draw3D3);
-    BImportar = okButton("BImportar", Draw3D3);
+    auto* Label4 = titleLabel(mw::Label4, Draw3D3);
+    BImportar = button(mw::BImportar, QStyle::SP_DialogOkButton, Draw3D3);
     auto* right = new QVBoxLayout(Draw3D3);
     right->addWidget(Label4);
     right->addStretch();
@@ -119,18 +135,13 @@ void TMForm::buildControls() {
     importRow->addWidget(BImportar);
     right->addLayout(importRow);
 
-    Label1 = new QLabel(QString("TransTavelinoItaca %1").arg(TTI_VERSION), Draw3D1);
-    Label1->setObjectName("Label1");
-    Label1->setStyleSheet("color: red; font-weight: bold;");
-    ListBoxPlanti = new QListWidget(Draw3D1);
-    ListBoxPlanti->setObjectName("ListBoxPlanti");
+    Label1 = label(mw::Label1, Draw3D1);
+    Label1->setStyleSheet(
+        QString("color: %1; font-weight: bold;").arg(QColor::fromRgb(mw::kVersionColour).name()));
+    ListBoxPlanti = made<QListWidget>(mw::ListBoxPlanti, Draw3D1);
     ListBoxPlanti->hide();
-    Button1 = new QPushButton("F1 Ayuda", Draw3D1);
-    Button1->setObjectName("Button1");
-    setHelpContext(Button1, 1);
-    BClose = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "&Salir", Draw3D1);
-    BClose->setObjectName("BClose");
-    setHelpContext(BClose, 3);
+    Button1 = button(mw::Button1, QStyle::SP_CustomBase, Draw3D1);
+    BClose = button(mw::BClose, QStyle::SP_DialogCloseButton, Draw3D1);
     auto* bottom = new QHBoxLayout(Draw3D1);
     bottom->addWidget(Label1);
     bottom->addStretch();
@@ -159,12 +170,14 @@ void TMForm::buildControls() {
 
 void TMForm::FormCreate(const QStringList& arguments) {
     state_.resultFlag = 0;
-    if (arguments.size() != 2) return;
+    std::vector<std::string> words;
+    for (const QString& argument : arguments) words.push_back(argument.toStdString());
+    const StartMode mode = startModeOf(words);
+    if (!mode.embedded) return;
     state_.embedded = true;
-    if (const auto host = parseHostHandle(arguments[1])) embeddedInHost_ = embedInto(*this, *host);
-    const std::string mode = formats::asciiLower(arguments[0].toStdString());
-    if (mode == "importar") Draw3D2->hide();
-    if (mode == "exportar") Draw3D3->hide();
+    if (mode.host) embeddedInHost_ = embedInto(*this, static_cast<WId>(*mode.host));
+    Draw3D2->setVisible(mode.showExport);
+    Draw3D3->setVisible(mode.showImport);
 }
 
 void TMForm::BExportarClick() {
@@ -195,9 +208,8 @@ void TMForm::afterRun(runs::RunOutcome outcome) {
 
 void TMForm::closeEvent(QCloseEvent* event) {
     if (state_.embedded) {
-        const auto ini = programFolder_ / "Tavelino.ini";
         try {
-            writeIniValue(ini, "Transformadores", "Transformado", std::to_string(state_.resultFlag));
+            writeOutcome(programFolder_, state_.resultFlag);
         } catch (const formats::Error& e) {
             // The window closes all the same: the host must never be left waiting.
             informBox(this, QString::fromStdString(e.what()));

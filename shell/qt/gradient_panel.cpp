@@ -1,4 +1,4 @@
-#include "shell/gradient_panel.h"
+#include "shell/qt/gradient_panel.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -5,11 +5,16 @@
 #include <QFile>
 #include <QString>
 #include <filesystem>
+#include <string_view>
 
 #include "formats/text.h"
 
 namespace shell {
 
+// A text of the program's own (UTF-8 source), such as the controls' captions.
+inline QString qtText(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 inline QString toQt(const formats::AnsiString& text) {
     return QString::fromStdString(text.toUtf8());
 }

@@ -1,0 +1,85 @@
+// The controls of both windows, as both faces build them: each control's name, text, place and size in
+// its parent (pixels), and help context. A caption or a help context is written here once; the Qt window
+// lays its controls out by these names and texts, the Win32 window places them where they say.
+#pragma once
+
+#include <string_view>
+
+namespace shell {
+
+inline constexpr std::string_view kApplicationTitle = "TransTavelinoItaca";
+inline constexpr std::string_view kHelpFile = "ITACA.chm";
+
+// Help contexts of ITACA.chm: the main window and its texts, and the buttons.
+inline constexpr int kHelpWindow = 1;
+inline constexpr int kHelpButtons = 3;
+
+struct Control {
+    std::string_view name;
+    std::string_view text;  // UTF-8
+    int x, y, width, height;
+    int helpContext;  // 0: the parent's
+};
+
+// TMForm: a bottom strip under two panels, one per direction.
+namespace main_window {
+inline constexpr std::string_view kName = "MForm";
+inline constexpr std::string_view kCaption = "Exportar e importar datos entre Tavelino e ITACA";
+inline constexpr int kWidth = 632, kHeight = 266;  // client area, fixed
+inline constexpr int kHelpContext = kHelpWindow;
+
+// The panels, in the window.
+inline constexpr Control Draw3D2{"Draw3D2", "", 0, 0, 316, 216, 0};    // exportar: ITACA -> timetable
+inline constexpr Control Draw3D3{"Draw3D3", "", 316, 0, 316, 216, 0};  // importar: timetable -> ITACA
+inline constexpr Control Draw3D1{"Draw3D1", "", 0, 216, 632, 50, 0};   // the bottom strip
+
+// In Draw3D2.
+inline constexpr Control Label3{"Label3", "Transformar datos desde ITACA hacia Tavelino ", 14, 14, 288, 44,
+                                0};
+inline constexpr Control Label9{"Label9", "Recoger Textos en:", 14, 98, 118, 20, 0};
+inline constexpr Control ComboBoxValCast{"ComboBoxValCast", "", 136, 94, 166, 120, kHelpWindow};
+inline constexpr Control BExportar{"BExportar", "Aceptar", 192, 170, 110, 30, kHelpButtons};
+// In Draw3D3.
+inline constexpr Control Label4{"Label4", "Transformar datos desde Tavelino hacia ITACA", 14, 14, 288, 44, 0};
+inline constexpr Control BImportar{"BImportar", "Aceptar", 192, 170, 110, 30, kHelpButtons};
+// In Draw3D1.
+inline constexpr Control Label1{"Label1", "TransTavelinoItaca " TTI_VERSION, 14, 16, 220, 20, 0};
+inline constexpr Control ListBoxPlanti{"ListBoxPlanti", "", 250, 10, 120, 30, 0};  // hidden
+inline constexpr Control Button1{"Button1", "F1 Ayuda", 404, 11, 100, 28, kHelpWindow};
+inline constexpr Control BClose{"BClose", "&Salir", 516, 11, 100, 28, kHelpButtons};
+
+// Background gradients of the panels, top colour then bottom colour (0xRRGGBB).
+inline constexpr unsigned kExportColours[2] = {0xE3EEFA, 0x9DBDE8};
+inline constexpr unsigned kImportColours[2] = {0xE6F5E6, 0xA3D3A3};
+inline constexpr unsigned kStripColours[2] = {0xF2F2F2, 0xC8C8C8};
+inline constexpr unsigned kVersionColour = 0xFF0000;  // Label1, bold
+}  // namespace main_window
+
+// TPlantillas: the template chooser, one panel.
+namespace chooser_window {
+inline constexpr std::string_view kName = "Plantillas";
+inline constexpr std::string_view kCaption = "Plantillas Horarias";
+inline constexpr int kWidth = 470, kHeight = 430;
+inline constexpr int kHelpContext = kHelpWindow;
+
+inline constexpr Control Draw3D4{"Draw3D4", "", 0, 0, 470, 430, 0};
+// In Draw3D4. Texts left empty come from the chooser's model.
+inline constexpr Control Label9{"Label9", "", 12, 14, 150, 20, 0};
+inline constexpr Control ComboBoxValCast{"ComboBoxValCast", "", 170, 10, 288, 120, kHelpWindow};
+inline constexpr Control LabelPlantillas{"LabelPlantillas", "", 12, 42, 446, 34, 0};
+inline constexpr Control ComboBoxPlantilla{"ComboBoxPlantilla", "", 12, 80, 446, 160, 0};
+inline constexpr Control LabelAviso{"LabelAviso", "", 12, 108, 446, 20, 0};
+inline constexpr Control Label3{"Label3", "Horario:", 12, 134, 70, 20, 0};
+inline constexpr Control LabelNombre{"LabelNombre", "", 90, 134, 368, 20, 0};
+inline constexpr Control Label2{"Label2", "Turno:", 12, 158, 70, 20, 0};
+inline constexpr Control LabelTurno{"LabelTurno", "", 90, 158, 368, 20, 0};
+inline constexpr Control Label1{"Label1", "HORAS", 12, 184, 100, 20, 0};
+inline constexpr Control ListBox1{"ListBox1", "", 12, 206, 446, 170, 0};
+inline constexpr Control BitBtnContinuar{"BitBtnContinuar", "Continuar", 348, 386, 110, 30, kHelpButtons};
+
+inline constexpr unsigned kColours[2] = {0xE8F0FB, 0xB8CCEC};
+inline constexpr unsigned kTemplateBoxColour = 0xFFFF00;  // ComboBoxPlantilla's background
+inline constexpr unsigned kNoteColour = 0xB00000;         // LabelAviso's text
+}  // namespace chooser_window
+
+}  // namespace shell

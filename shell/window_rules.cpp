@@ -1,0 +1,40 @@
+#include "shell/window_rules.h"
+
+#include <cctype>
+
+#include "formats/text.h"
+#include "shell/ini_file.h"
+
+namespace shell {
+namespace {
+
+std::optional<std::uint64_t> hexadecimal(std::string_view text) {
+    if (text.empty() || text.size() > 16) return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10;
+        value = value * 16 + static_cast<std::uint64_t>(digit);
+    }
+    return value;
+}
+
+}  // namespace
+
+StartMode startModeOf(const std::vector<std::string>& arguments) {
+    StartMode mode;
+    if (arguments.size() != 2) return mode;
+    mode.embedded = true;
+    const std::string word = formats::asciiLower(arguments[0]);
+    mode.showExport = word != "importar";
+    mode.showImport = word != "exportar";
+    mode.host = hexadecimal(arguments[1]);
+    return mode;
+}
+
+void writeOutcome(const std::filesystem::path& programFolder, int resultFlag) {
+    writeIniValue(programFolder / kOutcomeFile, "Transformadores", "Transformado",
+                  std::to_string(resultFlag));
+}
+
+}  // namespace shell

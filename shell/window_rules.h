@@ -1,0 +1,29 @@
+// What both windows decide the same way, without any window toolkit: how the command line starts the
+// window, and the outcome the host program reads from Tavelino.ini when an embedded window closes.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace shell {
+
+// The command line after the program's name: empty for a standalone window; a mode word and the host's
+// window handle in hexadecimal for a window embedded in the timetable program.
+struct StartMode {
+    bool embedded = false;
+    bool showExport = true;             // the panel of exportar
+    bool showImport = true;             // the panel of importar
+    std::optional<std::uint64_t> host;  // nullopt when the second argument is no hexadecimal number
+};
+StartMode startModeOf(const std::vector<std::string>& arguments);
+
+inline constexpr std::string_view kOutcomeFile = "Tavelino.ini";
+// Writes the run's result flag (1 done, 0 closed without a run, -1 cancelled or failed) into the outcome
+// file beside the program, keeping every other line. Throws formats::Error naming the file.
+void writeOutcome(const std::filesystem::path& programFolder, int resultFlag);
+
+}  // namespace shell
