@@ -1,0 +1,60 @@
+// TransTavelinoItaca: the window, standalone or embedded in the timetable program's window (Windows).
+#include <windows.h>
+// after windows.h
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "formats/files.h"
+#include "formats/workspace.h"
+#include "shell/win32/tmform.h"
+#include "shell/win32/tplantillas.h"
+#include "shell/win32/ui.h"
+#include "shell/win32/win32_dialogs.h"
+
+namespace {
+
+// The arguments after the program's name, in UTF-8, from the UTF-16 command line.
+std::vector<std::string> arguments() {
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 1; wide && i < count; ++i) args.push_back(formats::utf8Of(std::filesystem::path(wide[i])));
+    ::LocalFree(wide);
+    return args;
+}
+
+std::filesystem::path programFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    while (true) {
+        const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            return std::filesystem::path(path).parent_path();
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    shell::win32::registerPanelClass(instance);
+    shell::win32::registerChooserClass(instance);
+    shell::win32::registerMainClass(instance);
+    shell::win32::setHelpFolder(programFolder());
+    shell::win32::createMainWindow(arguments(), formats::defaultWorkFolder(std::nullopt, ""),
+                                   programFolder());
+    MSG message;
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (shell::win32::isFormMessage(message)) continue;
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    return 0;
+}

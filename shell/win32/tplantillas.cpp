@@ -1,0 +1,173 @@
+#include "shell/win32/tplantillas.h"
+
+#include <algorithm>
+
+#include "shell/controls.h"
+#include "shell/win32/ui.h"
+#include "shell/win32/win32_dialogs.h"
+
+namespace shell::win32 {
+namespace {
+
+namespace cw = chooser_window;
+
+struct Chooser {
+    runs::TemplateChooser& model;
+    HWND window = nullptr;
+    HWND languageBox = nullptr, templateBox = nullptr, note = nullptr, description = nullptr, turn = nullptr,
+         sessions = nullptr, continueButton = nullptr;
+    HBRUSH templateBrush = ::CreateSolidBrush(colourRef(cw::kTemplateBoxColour));
+    bool refreshing = false;
+};
+
+Chooser* chooserOf(HWND window) {
+    return reinterpret_cast<Chooser*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+void fillCombo(HWND box, const std::vector<formats::AnsiString>& items) {
+    for (const auto& item : items)
+        ::SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(item).c_str()));
+}
+
+// The box's text as the user leaves it: on a pick from the list, the item picked.
+std::wstring boxText(HWND box, bool picked) {
+    const LRESULT index = ::SendMessageW(box, CB_GETCURSEL, 0, 0);
+    if (!picked || index == CB_ERR) return windowText(box);
+    std::wstring text(static_cast<std::size_t>(::SendMessageW(box, CB_GETLBTEXTLEN, index, 0)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::SendMessageW(box, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+void setBoxText(HWND box, const formats::AnsiString& text) {
+    if (ansi(windowText(box)) != text) ::SetWindowTextW(box, wide(text).c_str());
+}
+
+void showModel(Chooser& c) {
+    c.refreshing = true;
+    setBoxText(c.templateBox, c.model.templateText());
+    setBoxText(c.languageBox, c.model.languageText());
+    setText(c.description, c.model.description());
+    setText(c.turn, c.model.turn());
+    setText(c.note, c.model.templateNote());
+    ::EnableWindow(c.continueButton, c.model.templateIsKnown());
+    ::SendMessageW(c.sessions, LB_RESETCONTENT, 0, 0);
+    for (const auto& entry : c.model.sessions()) {
+        ::SendMessageW(c.sessions, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(entry).c_str()));
+    }
+    c.refreshing = false;
+}
+
+// Both boxes end here: the model refreshes from what the user typed or picked.
+void ComboBoxPlantillaChange(Chooser& c, HWND changed, bool picked) {
+    if (c.refreshing) return;
+    c.model.setLanguageText(ansi(boxText(c.languageBox, picked && changed == c.languageBox)));
+    c.model.setTemplateText(ansi(boxText(c.templateBox, picked && changed == c.templateBox)));
+    showModel(c);
+}
+
+void build(Chooser& c) {
+    HWND panel = createPanel(c.window, cw::Draw3D4, cw::kColours, kChooserPanel);
+    auto label = [&](const Control& control, int id) {
+        return createControl(panel, control, L"STATIC", SS_LEFT | SS_NOPREFIX, id);
+    };
+    HWND languageLabel = label(cw::Label9, kChooserLanguageLabel);
+    setText(languageLabel, c.model.languageCaption());
+    c.languageBox =
+        createControl(panel, cw::ComboBoxValCast, L"COMBOBOX",
+                      CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_TABSTOP | WS_VSCROLL, kChooserLanguageBox);
+    fillCombo(c.languageBox, runs::TemplateChooser::languageItems());
+    if (!c.model.languageBoxVisible()) ::ShowWindow(c.languageBox, SW_HIDE);
+    HWND prompt = label(cw::LabelPlantillas, kChooserPrompt);
+    setText(prompt, c.model.prompt());
+    c.templateBox =
+        createControl(panel, cw::ComboBoxPlantilla, L"COMBOBOX",
+                      CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_TABSTOP | WS_VSCROLL, kChooserTemplateBox);
+    fillCombo(c.templateBox, c.model.templateItems());
+    c.note = label(cw::LabelAviso, kChooserNote);
+    label(cw::Label3, kChooserScheduleLabel);
+    c.description = label(cw::LabelNombre, kChooserDescription);
+    label(cw::Label2, kChooserTurnLabel);
+    c.turn = label(cw::LabelTurno, kChooserTurn);
+    label(cw::Label1, kChooserHoursLabel);
+    c.sessions =
+        createControl(panel, cw::ListBox1, L"LISTBOX",
+                      WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT, kChooserSessions, 0);
+    c.continueButton =
+        createControl(panel, cw::BitBtnContinuar, L"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, kChooserContinue);
+    showModel(c);
+}
+
+LRESULT CALLBACK chooserProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    Chooser* c = chooserOf(window);
+    switch (message) {
+        case WM_COMMAND:
+            if (!c) break;
+            if (LOWORD(wParam) == kChooserContinue || LOWORD(wParam) == IDOK) {
+                if (c->model.templateIsKnown()) ::DestroyWindow(window);
+            } else if (LOWORD(wParam) == IDCANCEL) {
+                ::DestroyWindow(window);
+            } else if (HIWORD(wParam) == CBN_EDITCHANGE || HIWORD(wParam) == CBN_SELCHANGE) {
+                ComboBoxPlantillaChange(*c, reinterpret_cast<HWND>(lParam), HIWORD(wParam) == CBN_SELCHANGE);
+            }
+            return 0;
+        case WM_CTLCOLOREDIT:
+            // The edit field inside the template box is yellow.
+            if (c && ::GetParent(reinterpret_cast<HWND>(lParam)) == c->templateBox) {
+                ::SetBkColor(reinterpret_cast<HDC>(wParam), colourRef(cw::kTemplateBoxColour));
+                return reinterpret_cast<LRESULT>(c->templateBrush);
+            }
+            break;
+        case WM_CTLCOLORSTATIC: {
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            ::SetBkMode(dc, TRANSPARENT);
+            if (c && reinterpret_cast<HWND>(lParam) == c->note)
+                ::SetTextColor(dc, colourRef(cw::kNoteColour));
+            return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
+        }
+        case WM_HELP:
+            showHelp(window,
+                     helpContextOf(static_cast<HWND>(reinterpret_cast<HELPINFO*>(lParam)->hItemHandle)));
+            return TRUE;
+        case WM_CLOSE:
+            ::DestroyWindow(window);
+            return 0;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+void registerChooserClass(HINSTANCE instance) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = chooserProc;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = kChooserClass;
+    ::RegisterClassExW(&wc);
+}
+
+void runChooser(HWND owner, runs::TemplateChooser& model) {
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    RECT frame{0, 0, cw::kWidth, cw::kHeight};
+    ::AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
+    RECT ownerArea{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    if (owner) ::GetWindowRect(owner, &ownerArea);
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    Chooser c{model};
+    c.window = ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kChooserClass,
+                                 wide(cw::kCaption).c_str(), style,
+                                 std::max<LONG>(0, (ownerArea.left + ownerArea.right - width) / 2),
+                                 std::max<LONG>(0, (ownerArea.top + ownerArea.bottom - height) / 2), width,
+                                 height, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    ::SetWindowContextHelpId(c.window, cw::kHelpContext);
+    build(c);
+    ::SetWindowLongPtrW(c.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&c));
+    ::SetFocus(c.templateBox);
+    runModal(owner, c.window);
+    ::DeleteObject(c.templateBrush);
+}
+
+}  // namespace shell::win32

@@ -1,0 +1,264 @@
+#include "shell/win32/ui.h"
+
+#include <algorithm>
+
+namespace shell::win32 {
+namespace {
+
+constexpr wchar_t kPanelClass[] = L"TTIGradientPanel";
+constexpr wchar_t kBoxClass[] = L"TTIMessageBox";
+
+LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = ::BeginPaint(window, &paint);
+            RECT area;
+            ::GetClientRect(window, &area);
+            const auto* colours =
+                reinterpret_cast<const unsigned*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+            auto vertex = [](LONG x, LONG y, unsigned rgb) {
+                return TRIVERTEX{x,
+                                 y,
+                                 static_cast<COLOR16>(((rgb >> 16) & 0xFF) << 8),
+                                 static_cast<COLOR16>(((rgb >> 8) & 0xFF) << 8),
+                                 static_cast<COLOR16>((rgb & 0xFF) << 8),
+                                 0};
+            };
+            TRIVERTEX corners[2] = {vertex(area.left, area.top, colours[0]),
+                                    vertex(area.right, area.bottom, colours[1])};
+            GRADIENT_RECT rect{0, 1};
+            ::GradientFill(dc, corners, 2, &rect, 1, GRADIENT_FILL_RECT_V);
+            ::EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_COMMAND:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+        case WM_CTLCOLORBTN:
+            return ::SendMessageW(::GetParent(window), message, wParam, lParam);
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+struct Box {
+    int pressed;
+};
+
+LRESULT CALLBACK boxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* box = reinterpret_cast<Box*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    switch (message) {
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED && box) {
+                box->pressed = LOWORD(wParam) == IDCANCEL ? box->pressed : LOWORD(wParam) - 100;
+                ::DestroyWindow(window);
+            }
+            return 0;
+        case WM_CLOSE:
+            ::DestroyWindow(window);
+            return 0;
+    }
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
+void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, HBRUSH background) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = background;
+    wc.lpszClassName = name;
+    ::RegisterClassExW(&wc);
+}
+
+}  // namespace
+
+std::wstring wide(std::string_view utf8) {
+    if (utf8.empty()) return {};
+    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring out(static_cast<std::size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+    return out;
+}
+
+std::wstring wide(const formats::AnsiString& text) {
+    return wide(text.toUtf8());
+}
+
+formats::AnsiString ansi(const std::wstring& text) {
+    if (text.empty()) return {};
+    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                        nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(n), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr,
+                          nullptr);
+    return formats::AnsiString::fromUtf8(utf8);
+}
+
+std::wstring windowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+COLORREF colourRef(unsigned rgb) {
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+HWND createControl(HWND parent, const Control& control, const wchar_t* windowClass, DWORD style, int id,
+                   DWORD exStyle) {
+    HWND window = ::CreateWindowExW(
+        exStyle, windowClass, wide(control.text).c_str(), WS_CHILD | WS_VISIBLE | style, control.x, control.y,
+        control.width, control.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
+    if (control.helpContext) ::SetWindowContextHelpId(window, static_cast<DWORD>(control.helpContext));
+    ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(normalFont()), FALSE);
+    return window;
+}
+
+void setText(HWND window, std::string_view utf8) {
+    ::SetWindowTextW(window, wide(utf8).c_str());
+    // A label over a gradient paints no background: its parent repaints the place of the old text.
+    HWND parent = ::GetParent(window);
+    RECT area;
+    ::GetWindowRect(window, &area);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
+    ::InvalidateRect(parent, &area, TRUE);
+}
+
+void setText(HWND window, const formats::AnsiString& text) {
+    setText(window, text.toUtf8());
+}
+
+void registerPanelClass(HINSTANCE instance) {
+    registerClass(instance, kPanelClass, panelProc, nullptr);
+    registerClass(instance, kBoxClass, boxProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+}
+
+HWND createPanel(HWND parent, const Control& control, const unsigned (&colours)[2], int id) {
+    HWND panel = createControl(parent, control, kPanelClass, 0, id, WS_EX_CONTROLPARENT);
+    ::SetWindowLongPtrW(panel, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(colours));
+    return panel;
+}
+
+HFONT normalFont() {
+    static HFONT font = [] {
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+        return ::CreateFontIndirectW(&metrics.lfMessageFont);
+    }();
+    return font;
+}
+
+HFONT boldFont() {
+    static HFONT font = [] {
+        LOGFONTW description{};
+        ::GetObjectW(normalFont(), sizeof description, &description);
+        description.lfWeight = FW_BOLD;
+        description.lfHeight = description.lfHeight * 115 / 100;
+        return ::CreateFontIndirectW(&description);
+    }();
+    return font;
+}
+
+void useFont(HWND parent, HFONT font) {
+    ::SendMessageW(parent, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
+
+bool isFormMessage(MSG& message) {
+    HWND form = ::GetAncestor(message.hwnd, GA_ROOT);
+    return form && ::IsDialogMessageW(form, &message);
+}
+
+void runModal(HWND owner, HWND window) {
+    if (owner) ::EnableWindow(owner, FALSE);
+    ::ShowWindow(window, SW_SHOW);
+    MSG message;
+    while (::IsWindow(window) && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (isFormMessage(message)) continue;
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+    if (owner) {
+        ::EnableWindow(owner, TRUE);
+        ::SetActiveWindow(owner);
+    }
+}
+
+int messageBox(HWND owner, std::string_view titleUtf8, const std::wstring& text, const std::wstring& details,
+               BoxIcon icon, const std::vector<std::wstring>& buttons, int defaultButton, int cancel) {
+    HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    const int margin = 16, iconSize = icon == BoxIcon::None ? 0 : 32, buttonWidth = 96, buttonHeight = 28;
+    const int textLeft = margin + (iconSize ? iconSize + margin : 0);
+    const int width = details.empty() ? 420 : 640;
+
+    // The text's height at the width it is given.
+    HDC dc = ::GetDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, normalFont());
+    RECT measured{0, 0, width - textLeft - margin, 0};
+    ::DrawTextW(dc, text.c_str(), -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(nullptr, dc);
+    const int textHeight = std::max<int>(measured.bottom, iconSize);
+    const int detailsTop = margin + textHeight + margin, detailsHeight = details.empty() ? 0 : 240;
+    const int buttonsTop = detailsTop + (details.empty() ? 0 : detailsHeight + margin);
+    const int height = buttonsTop + buttonHeight + margin;
+
+    RECT frame{0, 0, width, height};
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    ::AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
+    RECT ownerArea{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    if (owner) ::GetWindowRect(owner, &ownerArea);
+    const int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
+    HWND window =
+        ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kBoxClass, wide(titleUtf8).c_str(),
+                          style, std::max<LONG>(0, (ownerArea.left + ownerArea.right - frameWidth) / 2),
+                          std::max<LONG>(0, (ownerArea.top + ownerArea.bottom - frameHeight) / 2), frameWidth,
+                          frameHeight, owner, nullptr, instance, nullptr);
+    Box box{cancel};
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&box));
+    auto child = [&](const wchar_t* windowClass, const std::wstring& caption, DWORD childStyle, int x, int y,
+                     int w, int h, int id) {
+        HWND control =
+            ::CreateWindowExW(0, windowClass, caption.c_str(), WS_CHILD | WS_VISIBLE | childStyle, x, y, w, h,
+                              window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(normalFont()), FALSE);
+        return control;
+    };
+    if (iconSize) {
+        HWND picture = child(L"STATIC", L"", SS_ICON, margin, margin, iconSize, iconSize, 0);
+        ::SendMessageW(picture, STM_SETICON,
+                       reinterpret_cast<WPARAM>(
+                           ::LoadIconW(nullptr, icon == BoxIcon::Question ? IDI_QUESTION : IDI_ERROR)),
+                       0);
+    }
+    child(L"STATIC", text, SS_LEFT | SS_NOPREFIX, textLeft, margin, width - textLeft - margin, textHeight, 0);
+    if (!details.empty()) {
+        std::wstring lines;
+        for (wchar_t c : details) lines += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
+        child(L"EDIT", lines,
+              WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, margin,
+              detailsTop, width - 2 * margin, detailsHeight, 0);
+    }
+    const int count = static_cast<int>(buttons.size());
+    HWND focus = nullptr;
+    for (int i = 0; i < count; ++i) {
+        const int x = width - margin - (count - i) * buttonWidth - (count - i - 1) * 8;
+        HWND button = child(L"BUTTON", buttons[static_cast<std::size_t>(i)],
+                            WS_TABSTOP | (i == defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), x,
+                            buttonsTop, buttonWidth, buttonHeight, 100 + i);
+        if (i == defaultButton) focus = button;
+    }
+    ::ShowWindow(window, SW_SHOW);
+    if (focus) ::SetFocus(focus);
+    runModal(owner, window);
+    return box.pressed;
+}
+
+}  // namespace shell::win32

@@ -1,0 +1,51 @@
+// The pieces both native windows are built from: UTF-16 text, controls placed from the shared table,
+// gradient panels, fonts, and the program's own message box (MessageBoxW cannot rename its buttons).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/text.h"
+#include "shell/controls.h"
+
+namespace shell::win32 {
+
+// Text crosses to Win32 here only: the program's Windows-1252 and its UTF-8 sources to UTF-16, and back.
+std::wstring wide(std::string_view utf8);
+std::wstring wide(const formats::AnsiString& text);
+formats::AnsiString ansi(const std::wstring& text);
+std::wstring windowText(HWND window);
+
+// Control ids: the position of a control in its form's table, from 100 (tests find controls by them).
+HWND createControl(HWND parent, const Control& control, const wchar_t* windowClass, DWORD style, int id,
+                   DWORD exStyle = 0);
+void setText(HWND window, std::string_view utf8);
+void setText(HWND window, const formats::AnsiString& text);
+
+// A window class painting a vertical gradient between two colours (0xRRGGBB): the panels. WM_COMMAND and
+// the colour messages of its controls go on to the form that owns it.
+void registerPanelClass(HINSTANCE instance);
+HWND createPanel(HWND parent, const Control& control, const unsigned (&colours)[2], int id);
+
+// The form's font (the system's message font) and its bold variant, made once.
+HFONT normalFont();
+HFONT boldFont();
+void useFont(HWND parent, HFONT font);  // on the window and every child
+
+// Runs a window as modal over `owner`: the owner is disabled until `window` is destroyed.
+void runModal(HWND owner, HWND window);
+// The message loop's handling of Tab, Enter, Esc and mnemonics ("&Salir") for a form.
+bool isFormMessage(MSG& message);
+
+enum class BoxIcon { None, Question, Error };
+// A box with a title, a text, optional details (a read-only text under it) and buttons; the number of the
+// button pressed, or `cancel` for Esc or the close button.
+int messageBox(HWND owner, std::string_view titleUtf8, const std::wstring& text, const std::wstring& details,
+               BoxIcon icon, const std::vector<std::wstring>& buttons, int defaultButton, int cancel);
+
+COLORREF colourRef(unsigned rgb);
+
+}  // namespace shell::win32

@@ -1,0 +1,99 @@
+#include "shell/win32/win32_dialogs.h"
+
+// after windows.h
+#include <commdlg.h>
+#include <htmlhelp.h>
+
+#include "formats/error.h"
+#include "formats/files.h"
+#include "runs/messages.h"
+#include "shell/controls.h"
+#include "shell/win32/tplantillas.h"
+#include "shell/win32/ui.h"
+
+namespace shell::win32 {
+
+void informBox(HWND owner, const std::wstring& text, const std::wstring& details) {
+    messageBox(owner, kApplicationTitle, text, details, BoxIcon::None, {L"Aceptar"}, 0, 0);
+}
+
+namespace {
+std::filesystem::path& helpFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+}  // namespace
+
+void setHelpFolder(const std::filesystem::path& folder) {
+    helpFolder() = folder;
+}
+
+int helpContextOf(HWND control) {
+    for (HWND window = control; window; window = ::GetParent(window)) {
+        if (const DWORD context = ::GetWindowContextHelpId(window)) return static_cast<int>(context);
+    }
+    return 0;
+}
+
+void showHelp(HWND owner, int context) {
+    const std::filesystem::path file = helpFolder() / formats::pathFromUtf8(kHelpFile);
+    const std::wstring shown = wide(formats::shown(file));
+    if (!formats::isPresent(file)) {
+        informBox(owner, L"No se encuentra el archivo de ayuda \"" + shown + L"\".");
+        return;
+    }
+    const HWND viewer =
+        context ? ::HtmlHelpW(owner, file.c_str(), HH_HELP_CONTEXT, static_cast<DWORD_PTR>(context))
+                : ::HtmlHelpW(owner, file.c_str(), HH_DISPLAY_TOPIC, 0);
+    if (!viewer) informBox(owner, L"No se encuentra el visor de ayuda para abrir \"" + shown + L"\".");
+}
+
+std::optional<std::filesystem::path> Win32Dialogs::openCentreDocument() {
+    wchar_t chosen[MAX_PATH * 4] = L"";
+    const std::wstring folder = state_.centreDocumentPath.empty()
+                                    ? std::wstring()
+                                    : state_.centreDocumentPath.parent_path().wstring();
+    OPENFILENAMEW dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner_;
+    dialog.lpstrFilter = L"*.xml\0*.xml\0";
+    dialog.lpstrFile = chosen;
+    dialog.nMaxFile = static_cast<DWORD>(std::size(chosen));
+    dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    dialog.lpstrTitle = L"Archivo XML";
+    dialog.lpstrDefExt = L"xml";
+    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
+    if (!::GetOpenFileNameW(&dialog)) return std::nullopt;
+    return std::filesystem::path(chosen);
+}
+
+void Win32Dialogs::inform(const runs::AnsiString& text) {
+    informBox(owner_, wide(text));
+}
+
+void Win32Dialogs::informWithDetails(const runs::AnsiString& text, const std::string& details) {
+    informBox(owner_, wide(text), wide(details));
+}
+
+bool Win32Dialogs::confirm(runs::Question question, const runs::AnsiString& text) {
+    const int no = 1;
+    return messageBox(owner_, runs::messages::kConfirmTitle.toUtf8(), wide(text), {}, BoxIcon::Question,
+                      {L"&Si", L"&No"}, runs::defaultsToNo(question) ? no : 0, no) == 0;
+}
+
+bool Win32Dialogs::chooseTemplate(runs::TemplateChooser& chooser) {
+    runChooser(owner_, chooser);
+    // "Continuar" is only enabled for a template of the document; closed on any other, the run is off.
+    return chooser.templateIsKnown();
+}
+
+void Win32Dialogs::busy(bool on) {
+    busy_ = on;
+    ::SetCursor(::LoadCursorW(nullptr, on ? IDC_WAIT : IDC_ARROW));
+}
+
+void Win32Dialogs::fail(const std::string& message) {
+    messageBox(owner_, kApplicationTitle, wide(message), {}, BoxIcon::Error, {L"Aceptar"}, 0, 0);
+}
+
+}  // namespace shell::win32
