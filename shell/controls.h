@@ -64,8 +64,8 @@ inline constexpr int kHelpContext = kHelpWindow;
 
 inline constexpr Control Draw3D4{"Draw3D4", "", 0, 0, 470, 430, 0};
 // In Draw3D4. Texts left empty come from the chooser's model.
-inline constexpr Control Label9{"Label9", "", 12, 14, 150, 20, 0};
-inline constexpr Control ComboBoxValCast{"ComboBoxValCast", "", 170, 10, 288, 120, kHelpWindow};
+inline constexpr Control Label9{"Label9", "", 12, 14, 200, 20, 0};
+inline constexpr Control ComboBoxValCast{"ComboBoxValCast", "", 216, 10, 242, 120, kHelpWindow};
 inline constexpr Control LabelPlantillas{"LabelPlantillas", "", 12, 42, 446, 34, 0};
 inline constexpr Control ComboBoxPlantilla{"ComboBoxPlantilla", "", 12, 80, 446, 160, 0};
 inline constexpr Control LabelAviso{"LabelAviso", "", 12, 108, 446, 20, 0};

@@ -188,6 +188,10 @@ LRESULT CALLBACK mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         case WM_DESTROY:
             ::PostQuitMessage(0);
             return 0;
+        case WM_NCDESTROY:
+            delete f;
+            ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            break;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
@@ -208,7 +212,8 @@ void registerMainClass(HINSTANCE instance) {
 
 HWND createMainWindow(const std::vector<std::string>& arguments, const std::filesystem::path& workFolder,
                       const std::filesystem::path& programFolder) {
-    static Form form;  // lives as long as the program
+    auto* created = new Form;  // deleted with its window (WM_NCDESTROY)
+    Form& form = *created;
     form.workFolder = workFolder;
     form.programFolder = programFolder;
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;

@@ -1,0 +1,338 @@
+// The native window under Wine: its controls as the table draws them, embedding in a host window, the
+// outcome file, and whole runs from the window, answered by an autopilot as a person would.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "formats/files.h"
+#include "shell/controls.h"
+#include "shell/win32/tmform.h"
+#include "shell/win32/tplantillas.h"
+#include "shell/win32/ui.h"
+#include "shell/win32/win32_dialogs.h"
+#include "tests/support/files.h"
+
+namespace {
+
+using namespace shell::win32;
+using namespace testing_support;
+namespace fs = std::filesystem;
+namespace mw = shell::main_window;
+
+const std::string kSample = std::string(TTI_SAMPLES_DIR) + "/centro.xml";
+
+std::wstring classOf(HWND window) {
+    wchar_t name[64] = L"";
+    ::GetClassNameW(window, name, 64);
+    return name;
+}
+
+std::vector<HWND> children(HWND parent) {
+    std::vector<HWND> found;
+    ::EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM list) {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// A control of the main window by its id (controls lie in the panels).
+HWND control(HWND form, int id) {
+    for (HWND child : children(form)) {
+        if (::GetDlgCtrlID(child) == id) return child;
+    }
+    return nullptr;
+}
+
+void saveScreenshot(HWND window, const std::string& name) {
+    ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT area;
+    ::GetWindowRect(window, &area);
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    ::BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    BITMAPINFOHEADER header{sizeof header, width, -height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    const int stride = ((width * 3 + 3) / 4) * 4;
+    std::string pixels(static_cast<std::size_t>(stride * height), '\0');
+    ::GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(),
+                reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
+    ::SelectObject(memory, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    BITMAPFILEHEADER file{0x4D42,
+                          static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof header + pixels.size()), 0, 0,
+                          sizeof(BITMAPFILEHEADER) + sizeof header};
+    const fs::path folder = formats::pathFromUtf8(TTI_SCREENSHOT_DIR);
+    fs::create_directories(folder);
+    writeBytes(folder / (name + ".bmp"),
+               std::string(reinterpret_cast<const char*>(&file), sizeof file) +
+                   std::string(reinterpret_cast<const char*>(&header), sizeof header) + pixels);
+}
+
+// Lets the window do what it has queued (a close posted after a run), then forgets the program's end.
+void pump() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) continue;
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+// Answers each window that comes up while a run waits: the open dialog, the chooser, the boxes.
+struct Autopilot {
+    std::wstring fileToOpen;  // empty: the open dialog is cancelled
+    std::wstring plantilla = L"PL1";
+    std::string screenshots;  // a name to keep pictures of the windows under
+    std::vector<std::wstring> titles, messages, details;
+    std::vector<std::vector<std::wstring>> buttons;
+    std::set<HWND> answered;
+
+    static Autopilot*& current() {
+        static Autopilot* pilot = nullptr;
+        return pilot;
+    }
+    Autopilot() {
+        current() = this;
+        timer_ = ::SetTimer(nullptr, 0, 150, [](HWND, UINT, UINT_PTR, DWORD) { current()->answer(); });
+    }
+    ~Autopilot() {
+        ::KillTimer(nullptr, timer_);
+        current() = nullptr;
+    }
+
+    void answer() {
+        std::vector<HWND> windows;
+        ::EnumThreadWindows(
+            ::GetCurrentThreadId(),
+            [](HWND window, LPARAM list) {
+                if (::IsWindowVisible(window) && ::IsWindowEnabled(window))
+                    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&windows));
+        for (HWND window : windows) {
+            if (!answered.insert(window).second) continue;
+            const std::wstring kind = classOf(window);
+            if (kind == L"#32770") {
+                answerOpenDialog(window);
+            } else if (kind == kChooserClass) {
+                answerChooser(window);
+            } else if (kind == L"TTIMessageBox") {
+                answerBox(window);
+            } else {
+                answered.erase(window);
+            }
+            return;  // one window at a time: answering may have brought up the next
+        }
+    }
+
+    void answerOpenDialog(HWND dialog) {
+        titles.push_back(windowText(dialog));
+        if (fileToOpen.empty()) {
+            ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        ::SetDlgItemTextW(dialog, 0x480, fileToOpen.c_str());  // edt1, the file name
+        ::SetDlgItemTextW(dialog, 0x47C, fileToOpen.c_str());  // cmb13, where the dialog uses it
+        ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    }
+
+    void answerChooser(HWND chooser) {
+        if (!screenshots.empty()) saveScreenshot(chooser, screenshots + "-chooser");
+        HWND box = control(chooser, kChooserTemplateBox);
+        ::SetWindowTextW(box, plantilla.c_str());
+        ::SendMessageW(chooser, WM_COMMAND, MAKEWPARAM(kChooserTemplateBox, CBN_EDITCHANGE),
+                       reinterpret_cast<LPARAM>(box));
+        HWND continueButton = control(chooser, kChooserContinue);
+        if (::IsWindowEnabled(continueButton)) {
+            ::SendMessageW(continueButton, BM_CLICK, 0, 0);
+        } else {
+            ::PostMessageW(chooser, WM_CLOSE, 0, 0);
+        }
+    }
+
+    void answerBox(HWND box) {
+        if (!screenshots.empty())
+            saveScreenshot(box, screenshots + "-" + std::to_string(messages.size() + 1));
+        titles.push_back(windowText(box));
+        std::wstring text, more;
+        std::vector<std::wstring> labels;
+        HWND defaultButton = nullptr;
+        for (HWND child : children(box)) {
+            const std::wstring kind = classOf(child);
+            if (kind == L"Static" || kind == L"STATIC") {
+                if (!windowText(child).empty()) text = windowText(child);
+            } else if (kind == L"Edit" || kind == L"EDIT") {
+                more = windowText(child);
+            } else if (kind == L"Button" || kind == L"BUTTON") {
+                labels.push_back(windowText(child));
+                if ((::GetWindowLongW(child, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON) defaultButton = child;
+            }
+        }
+        messages.push_back(text);
+        details.push_back(more);
+        buttons.push_back(labels);
+        ::SendMessageW(defaultButton, BM_CLICK, 0, 0);
+    }
+
+private:
+    UINT_PTR timer_;
+};
+
+struct WindowFixture {
+    TempDir dir;
+    fs::path work = dir / "TTEMP";
+    fs::path programFolder = dir / "programa";
+    WindowFixture() {
+        fs::create_directory(work);
+        fs::create_directory(programFolder);
+    }
+    fs::path ini() const { return programFolder / "Tavelino.ini"; }
+    HWND open(const std::vector<std::string>& arguments) const {
+        return createMainWindow(arguments, work, programFolder);
+    }
+};
+
+class NativeWindow : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        HINSTANCE instance = ::GetModuleHandleW(nullptr);
+        registerPanelClass(instance);
+        registerChooserClass(instance);
+        registerMainClass(instance);
+    }
+    void TearDown() override { pump(); }
+};
+
+TEST_F(NativeWindow, StandsAsTheTableDrawsIt) {
+    WindowFixture f;
+    HWND form = f.open({});
+    EXPECT_EQ(windowText(form), wide(mw::kCaption));
+    RECT client;
+    ::GetClientRect(form, &client);
+    EXPECT_EQ(client.right, mw::kWidth);
+    EXPECT_EQ(client.bottom, mw::kHeight);
+    const std::pair<int, const shell::Control*> texts[] = {
+        {kExportTitle, &mw::Label3}, {kLanguageLabel, &mw::Label9},   {kExportButton, &mw::BExportar},
+        {kImportTitle, &mw::Label4}, {kImportButton, &mw::BImportar}, {kVersionLabel, &mw::Label1},
+        {kHelpButton, &mw::Button1}, {kCloseButton, &mw::BClose}};
+    for (const auto& [id, table] : texts) {
+        EXPECT_EQ(windowText(control(form, id)), wide(table->text)) << table->name;
+    }
+    EXPECT_EQ(windowText(control(form, kLanguageBox)), L"VALENCIÁ");
+    EXPECT_FALSE(::IsWindowVisible(control(form, kSessionList)));
+    EXPECT_EQ(helpContextOf(control(form, kExportButton)), shell::kHelpButtons);
+    EXPECT_EQ(helpContextOf(control(form, kLanguageLabel)), shell::kHelpWindow);
+    saveScreenshot(form, "standalone");
+    ::SendMessageW(form, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(fs::exists(f.ini()));  // standalone: no outcome file
+}
+
+TEST_F(NativeWindow, EmbeddedItBecomesTheHostsChildAndShowsOnlyItsPanel) {
+    WindowFixture f;
+    HWND host = ::CreateWindowExW(0, L"STATIC", L"anfitrión", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700,
+                                  340, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    wchar_t handle[32];
+    ::swprintf(handle, 32, L"%llX", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(host)));
+    HWND form = f.open({"exportar", formats::utf8Of(fs::path(handle))});
+    EXPECT_EQ(::GetParent(form), host);
+    EXPECT_TRUE(::IsChild(host, form));
+    EXPECT_TRUE(::IsWindowVisible(control(form, kExportPanel)));
+    EXPECT_FALSE(::IsWindowVisible(control(form, kImportPanel)));
+    EXPECT_TRUE(::IsWindowVisible(control(form, kStripPanel)));
+    saveScreenshot(host, "embedded-exportar");
+    ::SendMessageW(control(form, kCloseButton), BM_CLICK, 0, 0);  // "&Salir"
+    EXPECT_FALSE(::IsWindow(form));
+    EXPECT_EQ(readBytes(f.ini()), "[Transformadores]\r\nTransformado=0\r\n");
+    ::DestroyWindow(host);
+
+    // A handle that names no window: still embedded mode, as a top-level window.
+    WindowFixture g;
+    HWND alone = g.open({"importar", "7FFFFFF0"});
+    EXPECT_EQ(::GetParent(alone), nullptr);
+    EXPECT_FALSE(::IsWindowVisible(control(alone, kExportPanel)));
+    ::SendMessageW(alone, WM_CLOSE, 0, 0);
+    EXPECT_EQ(readBytes(g.ini()), "[Transformadores]\r\nTransformado=0\r\n");
+}
+
+TEST_F(NativeWindow, ACancelledOpenDialogInEmbeddedModeWritesMinusOneAndCloses) {
+    WindowFixture f;
+    HWND form = f.open({"exportar", "7FFFFFF0"});
+    Autopilot pilot;
+    ::SendMessageW(control(form, kExportButton), BM_CLICK, 0, 0);
+    pump();
+    EXPECT_EQ(pilot.titles.front(), L"Archivo XML");
+    EXPECT_EQ(pilot.messages, (std::vector<std::wstring>{L"No existe archivo"}));
+    EXPECT_FALSE(::IsWindow(form));
+    EXPECT_EQ(readBytes(f.ini()), "[Transformadores]\r\nTransformado=-1\r\n");
+}
+
+// Both directions from the window on the sample school write what the batch tool writes.
+TEST_F(NativeWindow, BothDirectionsFromTheWindowWriteWhatTheBatchToolWrites) {
+    WindowFixture f;
+    fs::copy_file(formats::pathFromUtf8(kSample), f.dir / "centro.xml");
+    HWND form = f.open({});
+    {
+        Autopilot pilot;
+        pilot.fileToOpen = (f.dir / "centro.xml").wstring();
+        pilot.screenshots = "exportar";
+        ::SendMessageW(control(form, kExportButton), BM_CLICK, 0, 0);
+        ASSERT_FALSE(pilot.messages.empty());
+        EXPECT_EQ(pilot.titles[1], L"Confirmación");  // the several-templates question, after the open dialog
+        EXPECT_EQ(pilot.buttons[0], (std::vector<std::wstring>{L"&Si", L"&No"}));
+        EXPECT_EQ(pilot.messages.back(), L"Proceso finalizado");
+        EXPECT_EQ(pilot.buttons.back(), (std::vector<std::wstring>{L"Aceptar"}));
+        EXPECT_NE(pilot.details.back().find(L"DIASHORAST: 42 filas"), std::wstring::npos);
+    }
+    EXPECT_FALSE(::IsWindowEnabled(control(form, kExportButton)));
+    ::SendMessageW(form, WM_CLOSE, 0, 0);
+    pump();
+
+    fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", f.work / "SOLUC.DBF");
+    form = f.open({});
+    {
+        Autopilot pilot;
+        pilot.fileToOpen = (f.dir / "centro.xml").wstring();
+        ::SendMessageW(control(form, kImportButton), BM_CLICK, 0, 0);
+        ASSERT_FALSE(pilot.messages.empty());
+        EXPECT_EQ(pilot.messages.back(), L"Proceso finalizado");
+        EXPECT_NE(pilot.details.back().find(L"Documento de importación"), std::wstring::npos);
+    }
+    ::SendMessageW(form, WM_CLOSE, 0, 0);
+
+    // The batch tool on the same inputs.
+    const fs::path batchWork = f.dir / "TTEMP-batch";
+    fs::create_directory(batchWork);
+    fs::copy_file(formats::pathFromUtf8(kSample), f.dir / "centro2.xml");
+    const std::string batch = shellQuoted(std::string(TTI_BATCH_BINARY));
+    ASSERT_EQ(runCommand(batch + " exportar " + shellQuoted(f.dir / "centro2.xml") + " --work-dir " +
+                         shellQuoted(batchWork) + " --plantilla PL1 --todas-plantillas >NUL 2>NUL"),
+              0);
+    fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", batchWork / "SOLUC.DBF");
+    ASSERT_EQ(runCommand(batch + " importar " + shellQuoted(f.dir / "centro2.xml") + " --work-dir " +
+                         shellQuoted(batchWork) + " >NUL 2>NUL"),
+              0);
+    for (const char* table : {"ASIGNOMT", "PROFT", "AULAT", "CURSOST", "GRUPOST", "ASIGT", "DIASHORAST"}) {
+        const std::string name = std::string(table) + ".DBF";
+        EXPECT_EQ(readBytes(f.work / name), readBytes(batchWork / name)) << name;
+    }
+    auto withoutDate = [](std::string xml) {
+        const std::size_t at = xml.find("fecha_exportacion=\"");
+        return at == std::string::npos ? xml : xml.erase(at, xml.find('"', at + 19) - at);
+    };
+    EXPECT_EQ(withoutDate(readBytes(f.dir / "ResultadoTavelinocentro.xml")),
+              withoutDate(readBytes(f.dir / "ResultadoTavelinocentro2.xml")));
+}
+
+}  // namespace
