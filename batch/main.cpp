@@ -1,8 +1,6 @@
 // TransTavelinoItaca-batch: the window's runs without a window, for scripts, tests and IT staff.
 #ifdef _WIN32
 #include <windows.h>
-// after windows.h
-#include <shellapi.h>
 #endif
 
 #include <cstdlib>
@@ -31,25 +29,6 @@ std::filesystem::path workFolder(const batch::Options& options) {
                                       home ? home : "");
 #endif
 }
-
-// The arguments after the program's name, in UTF-8. Windows hands a narrow main() its arguments in the
-// ANSI code page, which cannot hold every file name: there they are read as UTF-16 and converted. What
-// the tool prints is UTF-8, and the console is told so.
-#ifdef _WIN32
-std::vector<std::string> utf8Arguments(int, char**) {
-    ::SetConsoleOutputCP(CP_UTF8);
-    int count = 0;
-    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    std::vector<std::string> args;
-    for (int i = 1; wide && i < count; ++i) args.push_back(formats::utf8Of(std::filesystem::path(wide[i])));
-    ::LocalFree(wide);
-    return args;
-}
-#else
-std::vector<std::string> utf8Arguments(int argc, char** argv) {
-    return std::vector<std::string>(argv + 1, argv + argc);
-}
-#endif
 
 // restaurar --listar: the backups, newest first.
 int listBackups(const std::filesystem::path& folder) {
@@ -99,7 +78,10 @@ int run(const batch::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const batch::ParseResult parsed = batch::parseOptions(utf8Arguments(argc, argv));
+#ifdef _WIN32
+    ::SetConsoleOutputCP(CP_UTF8);  // what the tool prints is UTF-8
+#endif
+    const batch::ParseResult parsed = batch::parseOptions(formats::utf8Arguments(argc, argv));
     if (std::holds_alternative<batch::ShowHelp>(parsed)) {
         std::cout << batch::usageText();
         return batch::kFinished;

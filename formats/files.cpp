@@ -2,6 +2,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+// after windows.h
+#include <shellapi.h>
 #else
 #include <fcntl.h>
 #include <signal.h>
@@ -440,6 +442,15 @@ long currentProcessId() {
     return static_cast<long>(::GetCurrentProcessId());
 }
 
+std::vector<std::string> utf8Arguments(int, char**) {
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 1; wide && i < count; ++i) args.push_back(utf8Of(fs::path(wide[i])));
+    ::LocalFree(wide);
+    return args;
+}
+
 bool processIsAlive(long pid) {
     if (pid <= 0) return false;
     HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
@@ -575,6 +586,10 @@ DateTime localDateTime() {
 
 long currentProcessId() {
     return static_cast<long>(::getpid());
+}
+
+std::vector<std::string> utf8Arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
 }
 
 bool processIsAlive(long pid) {

@@ -89,6 +89,10 @@ struct DateTime {
 DateTime localDateTime();
 
 long currentProcessId();
+
+// The program's arguments after its name, in UTF-8. Windows hands main() its arguments in the ANSI code
+// page, which cannot hold every file name: there they are read from the UTF-16 command line.
+std::vector<std::string> utf8Arguments(int argc, char** argv);
 bool processIsAlive(long pid);
 
 // An advisory operating-system lock on a file, held while the object lives. Best effort: it keeps a

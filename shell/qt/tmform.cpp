@@ -17,6 +17,7 @@
 #include "shell/qt/gradient_panel.h"
 #include "shell/qt/help.h"
 #include "shell/qt/qt_text.h"
+#include "shell/qt/table_widgets.h"
 #include "shell/window_rules.h"
 #include "to_itaca/timetable_export_run.h"
 #include "to_timetable/conversion_run.h"
@@ -25,21 +26,6 @@ namespace shell {
 namespace {
 
 namespace mw = main_window;
-
-// A control of the table, named and with its text and help context.
-template <typename Widget>
-Widget* made(const Control& control, QWidget* parent) {
-    auto* widget = new Widget(parent);
-    widget->setObjectName(qtText(control.name));
-    if (control.helpContext) setHelpContext(widget, control.helpContext);
-    return widget;
-}
-
-QLabel* label(const Control& control, QWidget* parent) {
-    auto* widget = made<QLabel>(control, parent);
-    widget->setText(qtText(control.text));
-    return widget;
-}
 
 QLabel* titleLabel(const Control& control, QWidget* parent) {
     QLabel* label = shell::label(control, parent);

@@ -14,6 +14,7 @@
 #include "shell/qt/gradient_panel.h"
 #include "shell/qt/help.h"
 #include "shell/qt/qt_text.h"
+#include "shell/qt/table_widgets.h"
 
 namespace shell {
 namespace {
@@ -22,21 +23,6 @@ namespace cw = chooser_window;
 
 void setTextIfChanged(QComboBox* box, const QString& text) {
     if (box->currentText() != text) box->setEditText(text);
-}
-
-// A control of the table, named and with its text and help context.
-template <typename Widget>
-Widget* made(const Control& control, QWidget* parent) {
-    auto* widget = new Widget(parent);
-    widget->setObjectName(qtText(control.name));
-    if (control.helpContext) setHelpContext(widget, control.helpContext);
-    return widget;
-}
-
-QLabel* label(const Control& control, QWidget* parent) {
-    auto* widget = made<QLabel>(control, parent);
-    widget->setText(qtText(control.text));
-    return widget;
 }
 
 }  // namespace

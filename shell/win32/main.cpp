@@ -2,7 +2,6 @@
 #include <windows.h>
 // after windows.h
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include <filesystem>
 #include <string>
@@ -16,16 +15,6 @@
 #include "shell/win32/win32_dialogs.h"
 
 namespace {
-
-// The arguments after the program's name, in UTF-8, from the UTF-16 command line.
-std::vector<std::string> arguments() {
-    int count = 0;
-    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    std::vector<std::string> args;
-    for (int i = 1; wide && i < count; ++i) args.push_back(formats::utf8Of(std::filesystem::path(wide[i])));
-    ::LocalFree(wide);
-    return args;
-}
 
 std::filesystem::path programFolder() {
     std::wstring path(MAX_PATH, L'\0');
@@ -48,8 +37,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     shell::win32::registerChooserClass(instance);
     shell::win32::registerMainClass(instance);
     shell::win32::setHelpFolder(programFolder());
-    shell::win32::createMainWindow(arguments(), formats::defaultWorkFolder(std::nullopt, ""),
-                                   programFolder());
+    shell::win32::createMainWindow(formats::utf8Arguments(0, nullptr),
+                                   formats::defaultWorkFolder(std::nullopt, ""), programFolder());
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (shell::win32::isFormMessage(message)) continue;

@@ -139,14 +139,7 @@ LRESULT CALLBACK chooserProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 void registerChooserClass(HINSTANCE instance) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = chooserProc;
-    wc.hInstance = instance;
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = kChooserClass;
-    ::RegisterClassExW(&wc);
+    registerWindowClass(instance, kChooserClass, chooserProc);
 }
 
 void runChooser(HWND owner, runs::TemplateChooser& model) {

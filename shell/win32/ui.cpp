@@ -64,18 +64,19 @@ LRESULT CALLBACK boxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
-void registerClass(HINSTANCE instance, const wchar_t* name, WNDPROC proc, HBRUSH background) {
+}  // namespace
+
+void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = proc;
+    wc.lpfnWndProc = procedure;
     wc.hInstance = instance;
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = background;
+    wc.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = name;
     ::RegisterClassExW(&wc);
 }
-
-}  // namespace
 
 std::wstring wide(std::string_view utf8) {
     if (utf8.empty()) return {};
@@ -136,8 +137,8 @@ void setText(HWND window, const formats::AnsiString& text) {
 }
 
 void registerPanelClass(HINSTANCE instance) {
-    registerClass(instance, kPanelClass, panelProc, nullptr);
-    registerClass(instance, kBoxClass, boxProc, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    registerWindowClass(instance, kPanelClass, panelProc);  // paints its own background
+    registerWindowClass(instance, kBoxClass, boxProc);
 }
 
 HWND createPanel(HWND parent, const Control& control, const unsigned (&colours)[2], int id) {

@@ -25,6 +25,9 @@ HWND createControl(HWND parent, const Control& control, const wchar_t* windowCla
 void setText(HWND window, std::string_view utf8);
 void setText(HWND window, const formats::AnsiString& text);
 
+// Registers a window class of this program with the form's background.
+void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure);
+
 // A window class painting a vertical gradient between two colours (0xRRGGBB): the panels. WM_COMMAND and
 // the colour messages of its controls go on to the form that owns it.
 void registerPanelClass(HINSTANCE instance);
