@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include "batch/batch_dialogs.h"
 #include "batch/options.h"

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "formats/error.h"
+#include "formats/files.h"
 #include "formats/text.h"
 #include "shell/ini_file.h"
 
@@ -33,8 +35,16 @@ StartMode startModeOf(const std::vector<std::string>& arguments) {
 }
 
 void writeOutcome(const std::filesystem::path& programFolder, int resultFlag) {
-    writeIniValue(programFolder / kOutcomeFile, "Transformadores", "Transformado",
-                  std::to_string(resultFlag));
+    writeIniValue(programFolder / formats::pathFromUtf8(kOutcomeFile), std::string(kOutcomeSection),
+                  std::string(kOutcomeKey), std::to_string(resultFlag));
+}
+
+std::string helpFileMissing(const std::filesystem::path& file) {
+    return "No se encuentra el archivo de ayuda \"" + formats::shown(file) + "\".";
+}
+
+std::string helpViewerMissing(const std::filesystem::path& file) {
+    return "No se encuentra el visor de ayuda para abrir \"" + formats::shown(file) + "\".";
 }
 
 }  // namespace shell

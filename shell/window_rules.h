@@ -22,8 +22,14 @@ struct StartMode {
 StartMode startModeOf(const std::vector<std::string>& arguments);
 
 inline constexpr std::string_view kOutcomeFile = "Tavelino.ini";
+inline constexpr std::string_view kOutcomeSection = "Transformadores";
+inline constexpr std::string_view kOutcomeKey = "Transformado";
 // Writes the run's result flag (1 done, 0 closed without a run, -1 cancelled or failed) into the outcome
 // file beside the program, keeping every other line. Throws formats::Error naming the file.
 void writeOutcome(const std::filesystem::path& programFolder, int resultFlag);
+
+// What the help button and F1 say when the help cannot be shown (UTF-8).
+std::string helpFileMissing(const std::filesystem::path& file);
+std::string helpViewerMissing(const std::filesystem::path& file);
 
 }  // namespace shell

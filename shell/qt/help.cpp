@@ -10,6 +10,7 @@
 #include "shell/controls.h"
 #include "shell/qt/qt_dialogs.h"
 #include "shell/qt/qt_text.h"
+#include "shell/window_rules.h"
 
 namespace shell {
 
@@ -27,17 +28,11 @@ int helpContextOf(const QWidget* widget) {
 
 QString openHelp(int context) {
     const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(qtText(kHelpFile));
-    if (!QFileInfo::exists(file)) return QString("No se encuentra el archivo de ayuda \"%1\".").arg(file);
-#ifdef _WIN32
-    const QString viewer = QStandardPaths::findExecutable("hh");
-    const QStringList args =
-        context ? QStringList{QString("-mapid"), QString::number(context), file} : QStringList{file};
-#else
+    if (!QFileInfo::exists(file)) return qtText(helpFileMissing(pathFromQt(file)));
     const QString viewer = QStandardPaths::findExecutable("xchm");
     const QStringList args =
         context ? QStringList{QString("-c"), QString::number(context), file} : QStringList{file};
-#endif
-    if (viewer.isEmpty()) return QString("No se encuentra el visor de ayuda para abrir \"%1\".").arg(file);
+    if (viewer.isEmpty()) return qtText(helpViewerMissing(pathFromQt(file)));
     if (!QProcess::startDetached(viewer, args))
         return QString("No se puede abrir el visor de ayuda \"%1\".").arg(viewer);
     return QString();

@@ -40,9 +40,7 @@ void build(Form& f) {
     createControl(f.Draw3D2, mw::Label9, L"STATIC", label, kLanguageLabel);
     f.ComboBoxValCast = createControl(f.Draw3D2, mw::ComboBoxValCast, L"COMBOBOX",
                                       CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_TABSTOP | WS_VSCROLL, kLanguageBox);
-    for (const formats::AnsiString& item : {formats::literals::kValencia, formats::literals::kCastellano}) {
-        ::SendMessageW(f.ComboBoxValCast, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(item).c_str()));
-    }
+    fillCombo(f.ComboBoxValCast, {formats::literals::kValencia, formats::literals::kCastellano});
     ::SetWindowTextW(f.ComboBoxValCast, wide(f.state.languageChoice).c_str());
     f.BExportar =
         createControl(f.Draw3D2, mw::BExportar, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, kExportButton);
@@ -120,7 +118,8 @@ void FormClose(Form& f) {
     if (!f.state.embedded) return;
     const std::filesystem::path ini = f.programFolder / formats::pathFromUtf8(kOutcomeFile);
     const std::wstring flag = std::to_wstring(f.state.resultFlag);
-    if (!::WritePrivateProfileStringW(L"Transformadores", L"Transformado", flag.c_str(), ini.c_str())) {
+    if (!::WritePrivateProfileStringW(wide(kOutcomeSection).c_str(), wide(kOutcomeKey).c_str(), flag.c_str(),
+                                      ini.c_str())) {
         // The window closes all the same: the host must never be left waiting.
         informBox(f.window, L"No se puede escribir el resultado en \"" + wide(formats::shown(ini)) + L"\".");
     }
@@ -148,29 +147,16 @@ LRESULT CALLBACK mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
                 case kLanguageBox:
                     if (!f->refreshing &&
                         (HIWORD(wParam) == CBN_EDITCHANGE || HIWORD(wParam) == CBN_SELCHANGE)) {
-                        const LRESULT index = ::SendMessageW(f->ComboBoxValCast, CB_GETCURSEL, 0, 0);
-                        std::wstring text = windowText(f->ComboBoxValCast);
-                        if (HIWORD(wParam) == CBN_SELCHANGE && index != CB_ERR) {
-                            text.assign(static_cast<std::size_t>(
-                                            ::SendMessageW(f->ComboBoxValCast, CB_GETLBTEXTLEN, index, 0)) +
-                                            1,
-                                        L'\0');
-                            text.resize(static_cast<std::size_t>(
-                                ::SendMessageW(f->ComboBoxValCast, CB_GETLBTEXT, index,
-                                               reinterpret_cast<LPARAM>(text.data()))));
-                        }
-                        f->state.languageChoice = ansi(text);
+                        f->state.languageChoice =
+                            ansi(comboText(f->ComboBoxValCast, HIWORD(wParam) == CBN_SELCHANGE));
                     }
                     return 0;
             }
             break;
-        case WM_CTLCOLORSTATIC: {
-            HDC dc = reinterpret_cast<HDC>(wParam);
-            ::SetBkMode(dc, TRANSPARENT);
-            if (f && reinterpret_cast<HWND>(lParam) == f->Label1)
-                ::SetTextColor(dc, colourRef(mw::kVersionColour));
-            return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
-        }
+        case WM_CTLCOLORSTATIC:
+            return labelColours(
+                reinterpret_cast<HDC>(wParam),
+                f && reinterpret_cast<HWND>(lParam) == f->Label1 ? &mw::kVersionColour : nullptr);
         case WM_SETCURSOR:
             if (f && f->dialogs.isBusy()) {
                 ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
@@ -178,8 +164,7 @@ LRESULT CALLBACK mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             }
             break;
         case WM_HELP:
-            showHelp(window,
-                     helpContextOf(static_cast<HWND>(reinterpret_cast<HELPINFO*>(lParam)->hItemHandle)));
+            showHelpFor(window, lParam);
             return TRUE;
         case WM_CLOSE:
             if (f) FormClose(*f);

@@ -24,21 +24,6 @@ Chooser* chooserOf(HWND window) {
     return reinterpret_cast<Chooser*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-void fillCombo(HWND box, const std::vector<formats::AnsiString>& items) {
-    for (const auto& item : items)
-        ::SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(item).c_str()));
-}
-
-// The box's text as the user leaves it: on a pick from the list, the item picked.
-std::wstring boxText(HWND box, bool picked) {
-    const LRESULT index = ::SendMessageW(box, CB_GETCURSEL, 0, 0);
-    if (!picked || index == CB_ERR) return windowText(box);
-    std::wstring text(static_cast<std::size_t>(::SendMessageW(box, CB_GETLBTEXTLEN, index, 0)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(
-        ::SendMessageW(box, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()))));
-    return text;
-}
-
 void setBoxText(HWND box, const formats::AnsiString& text) {
     if (ansi(windowText(box)) != text) ::SetWindowTextW(box, wide(text).c_str());
 }
@@ -61,8 +46,8 @@ void showModel(Chooser& c) {
 // Both boxes end here: the model refreshes from what the user typed or picked.
 void ComboBoxPlantillaChange(Chooser& c, HWND changed, bool picked) {
     if (c.refreshing) return;
-    c.model.setLanguageText(ansi(boxText(c.languageBox, picked && changed == c.languageBox)));
-    c.model.setTemplateText(ansi(boxText(c.templateBox, picked && changed == c.templateBox)));
+    c.model.setLanguageText(ansi(comboText(c.languageBox, picked && changed == c.languageBox)));
+    c.model.setTemplateText(ansi(comboText(c.templateBox, picked && changed == c.templateBox)));
     showModel(c);
 }
 
@@ -118,16 +103,11 @@ LRESULT CALLBACK chooserProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
                 return reinterpret_cast<LRESULT>(c->templateBrush);
             }
             break;
-        case WM_CTLCOLORSTATIC: {
-            HDC dc = reinterpret_cast<HDC>(wParam);
-            ::SetBkMode(dc, TRANSPARENT);
-            if (c && reinterpret_cast<HWND>(lParam) == c->note)
-                ::SetTextColor(dc, colourRef(cw::kNoteColour));
-            return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
-        }
+        case WM_CTLCOLORSTATIC:
+            return labelColours(reinterpret_cast<HDC>(wParam),
+                                c && reinterpret_cast<HWND>(lParam) == c->note ? &cw::kNoteColour : nullptr);
         case WM_HELP:
-            showHelp(window,
-                     helpContextOf(static_cast<HWND>(reinterpret_cast<HELPINFO*>(lParam)->hItemHandle)));
+            showHelpFor(window, lParam);
             return TRUE;
         case WM_CLOSE:
             ::DestroyWindow(window);
@@ -143,18 +123,8 @@ void registerChooserClass(HINSTANCE instance) {
 }
 
 void runChooser(HWND owner, runs::TemplateChooser& model) {
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-    RECT frame{0, 0, cw::kWidth, cw::kHeight};
-    ::AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
-    RECT ownerArea{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-    if (owner) ::GetWindowRect(owner, &ownerArea);
-    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
     Chooser c{model};
-    c.window = ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kChooserClass,
-                                 wide(cw::kCaption).c_str(), style,
-                                 std::max<LONG>(0, (ownerArea.left + ownerArea.right - width) / 2),
-                                 std::max<LONG>(0, (ownerArea.top + ownerArea.bottom - height) / 2), width,
-                                 height, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    c.window = createCentredPopup(owner, kChooserClass, cw::kCaption, cw::kWidth, cw::kHeight);
     ::SetWindowContextHelpId(c.window, cw::kHelpContext);
     build(c);
     ::SetWindowLongPtrW(c.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&c));

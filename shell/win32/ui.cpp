@@ -13,12 +13,13 @@ LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT: {
+            const auto* colours =
+                reinterpret_cast<const unsigned*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+            if (!colours) break;  // not given its colours by createPanel yet
             PAINTSTRUCT paint;
             HDC dc = ::BeginPaint(window, &paint);
             RECT area;
             ::GetClientRect(window, &area);
-            const auto* colours =
-                reinterpret_cast<const unsigned*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
             auto vertex = [](LONG x, LONG y, unsigned rgb) {
                 return TRIVERTEX{x,
                                  y,
@@ -136,6 +137,41 @@ void setText(HWND window, const formats::AnsiString& text) {
     setText(window, text.toUtf8());
 }
 
+void fillCombo(HWND box, const std::vector<formats::AnsiString>& items) {
+    for (const auto& item : items) {
+        ::SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(item).c_str()));
+    }
+}
+
+std::wstring comboText(HWND box, bool picked) {
+    const LRESULT index = ::SendMessageW(box, CB_GETCURSEL, 0, 0);
+    if (!picked || index == CB_ERR) return windowText(box);
+    std::wstring text(static_cast<std::size_t>(::SendMessageW(box, CB_GETLBTEXTLEN, index, 0)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::SendMessageW(box, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+LRESULT labelColours(HDC dc, const unsigned* rgb) {
+    ::SetBkMode(dc, TRANSPARENT);
+    if (rgb) ::SetTextColor(dc, colourRef(*rgb));
+    return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
+}
+
+HWND createCentredPopup(HWND owner, const wchar_t* windowClass, std::string_view titleUtf8, int width,
+                        int height) {
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    RECT frame{0, 0, width, height};
+    ::AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
+    RECT ownerArea{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    if (owner) ::GetWindowRect(owner, &ownerArea);
+    const int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
+    return ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, windowClass, wide(titleUtf8).c_str(),
+                             style, std::max<LONG>(0, (ownerArea.left + ownerArea.right - frameWidth) / 2),
+                             std::max<LONG>(0, (ownerArea.top + ownerArea.bottom - frameHeight) / 2),
+                             frameWidth, frameHeight, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+}
+
 void registerPanelClass(HINSTANCE instance) {
     registerWindowClass(instance, kPanelClass, panelProc);  // paints its own background
     registerWindowClass(instance, kBoxClass, boxProc);
@@ -194,7 +230,6 @@ void runModal(HWND owner, HWND window) {
 
 int messageBox(HWND owner, std::string_view titleUtf8, const std::wstring& text, const std::wstring& details,
                BoxIcon icon, const std::vector<std::wstring>& buttons, int defaultButton, int cancel) {
-    HINSTANCE instance = ::GetModuleHandleW(nullptr);
     const int margin = 16, iconSize = icon == BoxIcon::None ? 0 : 32, buttonWidth = 96, buttonHeight = 28;
     const int textLeft = margin + (iconSize ? iconSize + margin : 0);
     const int width = details.empty() ? 420 : 640;
@@ -211,24 +246,14 @@ int messageBox(HWND owner, std::string_view titleUtf8, const std::wstring& text,
     const int buttonsTop = detailsTop + (details.empty() ? 0 : detailsHeight + margin);
     const int height = buttonsTop + buttonHeight + margin;
 
-    RECT frame{0, 0, width, height};
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    ::AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
-    RECT ownerArea{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
-    if (owner) ::GetWindowRect(owner, &ownerArea);
-    const int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
-    HWND window =
-        ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, kBoxClass, wide(titleUtf8).c_str(),
-                          style, std::max<LONG>(0, (ownerArea.left + ownerArea.right - frameWidth) / 2),
-                          std::max<LONG>(0, (ownerArea.top + ownerArea.bottom - frameHeight) / 2), frameWidth,
-                          frameHeight, owner, nullptr, instance, nullptr);
+    HWND window = createCentredPopup(owner, kBoxClass, titleUtf8, width, height);
     Box box{cancel};
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&box));
     auto child = [&](const wchar_t* windowClass, const std::wstring& caption, DWORD childStyle, int x, int y,
                      int w, int h, int id) {
-        HWND control =
-            ::CreateWindowExW(0, windowClass, caption.c_str(), WS_CHILD | WS_VISIBLE | childStyle, x, y, w, h,
-                              window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        HWND control = ::CreateWindowExW(
+            0, windowClass, caption.c_str(), WS_CHILD | WS_VISIBLE | childStyle, x, y, w, h, window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
         ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(normalFont()), FALSE);
         return control;
     };

@@ -25,6 +25,18 @@ HWND createControl(HWND parent, const Control& control, const wchar_t* windowCla
 void setText(HWND window, std::string_view utf8);
 void setText(HWND window, const formats::AnsiString& text);
 
+// Combo boxes: the items, and the box's text as the user leaves it (on a pick from the list, the item
+// picked: the edit field is not updated yet when the box tells).
+void fillCombo(HWND box, const std::vector<formats::AnsiString>& items);
+std::wstring comboText(HWND box, bool picked);
+
+// WM_CTLCOLORSTATIC of a label over a gradient: no background, the text in `rgb` when given.
+LRESULT labelColours(HDC dc, const unsigned* rgb = nullptr);
+
+// A popup window of `windowClass` with a client area of `width` x `height`, centred over `owner`.
+HWND createCentredPopup(HWND owner, const wchar_t* windowClass, std::string_view titleUtf8, int width,
+                        int height);
+
 // Registers a window class of this program with the form's background.
 void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure);
 

@@ -10,6 +10,7 @@
 #include "shell/controls.h"
 #include "shell/win32/tplantillas.h"
 #include "shell/win32/ui.h"
+#include "shell/window_rules.h"
 
 namespace shell::win32 {
 
@@ -37,15 +38,18 @@ int helpContextOf(HWND control) {
 
 void showHelp(HWND owner, int context) {
     const std::filesystem::path file = helpFolder() / formats::pathFromUtf8(kHelpFile);
-    const std::wstring shown = wide(formats::shown(file));
     if (!formats::isPresent(file)) {
-        informBox(owner, L"No se encuentra el archivo de ayuda \"" + shown + L"\".");
+        informBox(owner, wide(helpFileMissing(file)));
         return;
     }
     const HWND viewer =
         context ? ::HtmlHelpW(owner, file.c_str(), HH_HELP_CONTEXT, static_cast<DWORD_PTR>(context))
                 : ::HtmlHelpW(owner, file.c_str(), HH_DISPLAY_TOPIC, 0);
-    if (!viewer) informBox(owner, L"No se encuentra el visor de ayuda para abrir \"" + shown + L"\".");
+    if (!viewer) informBox(owner, wide(helpViewerMissing(file)));
+}
+
+void showHelpFor(HWND window, LPARAM helpInfo) {
+    showHelp(window, helpContextOf(static_cast<HWND>(reinterpret_cast<HELPINFO*>(helpInfo)->hItemHandle)));
 }
 
 std::optional<std::filesystem::path> Win32Dialogs::openCentreDocument() {

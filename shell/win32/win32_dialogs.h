@@ -18,6 +18,8 @@ void informBox(HWND owner, const std::wstring& text, const std::wstring& details
 void setHelpFolder(const std::filesystem::path& folder);
 // Opens ITACA.chm at a help context (0: its contents), or says what is missing.
 void showHelp(HWND owner, int context);
+// WM_HELP: the help at the context of the control it names.
+void showHelpFor(HWND window, LPARAM helpInfo);
 // The help context of a control: its own, or the nearest of the windows it lies in.
 int helpContextOf(HWND control);
 
