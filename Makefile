@@ -2,13 +2,15 @@
 # samples/, `make run` opens the window. test, demo and run install what is missing first.
 BUILD := build
 WINBUILD := build-windows
+VERSION := $(shell grep -o 'TransTavelinoItaca VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
+SETUP := $(BUILD)/release/TransTavelinoItaca-$(VERSION)-setup.exe
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 10000
 FUZZ_TARGETS := dbf centre soluc
 
-.PHONY: all build deps test windows demo run bench sanitize fuzz-build fuzz fuzz-replay clean
+.PHONY: all build deps test windows release demo run bench sanitize fuzz-build fuzz fuzz-replay clean
 
 all: build
 
@@ -36,6 +38,16 @@ windows: deps
 	    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DTTI_WINDOWS_DEPS=$(CURDIR)/$(WINBUILD)/deps \
 	    -DTTI_LINUX_BIN=$(CURDIR)/$(BUILD)/bin
 	cmake --build $(WINBUILD) -j$(JOBS)
+
+# The Windows installer (NSIS), then its test: a silent install under Wine, the installed batch tool on
+# samples/, a silent uninstall that leaves nothing behind.
+release: deps
+	@$(MAKE) --no-print-directory build windows
+	mkdir -p $(BUILD)/release
+	makensis -V2 -DVERSION=$(VERSION) -DBINDIR=$(CURDIR)/$(WINBUILD)/bin -DOUTFILE=$(CURDIR)/$(SETUP) \
+	    $(if $(wildcard $(WINBUILD)/bin/ITACA.chm),-DHELPFILE=$(CURDIR)/$(WINBUILD)/bin/ITACA.chm) \
+	    packaging/windows/installer.nsi
+	tests/packaging/windows_installer_test $(SETUP) $(BUILD)/bin samples
 
 demo: deps
 	@$(MAKE) --no-print-directory build
