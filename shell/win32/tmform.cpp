@@ -61,7 +61,7 @@ void build(Form& f) {
 bool embedInto(HWND window, std::uint64_t host) {
     HWND parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(host));
     if (!::IsWindow(parent)) return false;
-    ::SetWindowLongPtrW(window, GWL_STYLE, WS_CHILD | WS_CLIPSIBLINGS);
+    ::SetWindowLongPtrW(window, GWL_STYLE, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     ::SetWindowLongPtrW(window, GWL_EXSTYLE, WS_EX_CONTROLPARENT);
     ::SetParent(window, parent);
     ::SetWindowPos(window, nullptr, 0, 0, mw::kWidth, mw::kHeight, SWP_NOZORDER | SWP_FRAMECHANGED);

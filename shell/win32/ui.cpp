@@ -8,39 +8,66 @@ namespace {
 constexpr wchar_t kPanelClass[] = L"TTIGradientPanel";
 constexpr wchar_t kBoxClass[] = L"TTIMessageBox";
 
+// A panel's gradient, made once as a brush of its size: the panel fills itself with it, and its labels
+// fill their backgrounds with the part under them, so that each window paints all of itself whatever
+// the order the windows repaint in.
+HBRUSH gradientBrush(int width, int height, const unsigned (&colours)[2]) {
+    HDC screen = ::GetDC(nullptr);
+    HDC memory = ::CreateCompatibleDC(screen);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = ::SelectObject(memory, bitmap);
+    auto vertex = [](LONG x, LONG y, unsigned rgb) {
+        return TRIVERTEX{x,
+                         y,
+                         static_cast<COLOR16>(((rgb >> 16) & 0xFF) << 8),
+                         static_cast<COLOR16>(((rgb >> 8) & 0xFF) << 8),
+                         static_cast<COLOR16>((rgb & 0xFF) << 8),
+                         0};
+    };
+    TRIVERTEX corners[2] = {vertex(0, 0, colours[0]), vertex(width, height, colours[1])};
+    GRADIENT_RECT rect{0, 1};
+    ::GradientFill(memory, corners, 2, &rect, 1, GRADIENT_FILL_RECT_V);
+    ::SelectObject(memory, old);
+    ::DeleteDC(memory);
+    ::ReleaseDC(nullptr, screen);
+    HBRUSH brush = ::CreatePatternBrush(bitmap);
+    ::DeleteObject(bitmap);  // the brush keeps its own copy
+    return brush;
+}
+
+bool isLabel(HWND window) {
+    wchar_t kind[16] = L"";
+    ::GetClassNameW(window, kind, 16);
+    return ::lstrcmpiW(kind, L"Static") == 0;
+}
+
 LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto brush = reinterpret_cast<HBRUSH>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     switch (message) {
         case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT: {
-            const auto* colours =
-                reinterpret_cast<const unsigned*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-            if (!colours) break;  // not given its colours by createPanel yet
-            PAINTSTRUCT paint;
-            HDC dc = ::BeginPaint(window, &paint);
+            if (!brush) break;  // not given its gradient by createPanel yet
             RECT area;
             ::GetClientRect(window, &area);
-            auto vertex = [](LONG x, LONG y, unsigned rgb) {
-                return TRIVERTEX{x,
-                                 y,
-                                 static_cast<COLOR16>(((rgb >> 16) & 0xFF) << 8),
-                                 static_cast<COLOR16>(((rgb >> 8) & 0xFF) << 8),
-                                 static_cast<COLOR16>((rgb & 0xFF) << 8),
-                                 0};
-            };
-            TRIVERTEX corners[2] = {vertex(area.left, area.top, colours[0]),
-                                    vertex(area.right, area.bottom, colours[1])};
-            GRADIENT_RECT rect{0, 1};
-            ::GradientFill(dc, corners, 2, &rect, 1, GRADIENT_FILL_RECT_V);
-            ::EndPaint(window, &paint);
-            return 0;
+            ::FillRect(reinterpret_cast<HDC>(wParam), &area, brush);
+            return 1;
+        case WM_CTLCOLORSTATIC: {
+            // The form chooses the text's colour; the background is the gradient under the label.
+            const LRESULT formBrush = ::SendMessageW(::GetParent(window), message, wParam, lParam);
+            const auto label = reinterpret_cast<HWND>(lParam);
+            if (!brush || !isLabel(label)) return formBrush;
+            POINT origin{0, 0};
+            ::MapWindowPoints(label, window, &origin, 1);
+            ::SetBrushOrgEx(reinterpret_cast<HDC>(wParam), -origin.x, -origin.y, nullptr);
+            return reinterpret_cast<LRESULT>(brush);
         }
         case WM_COMMAND:
-        case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX:
         case WM_CTLCOLORBTN:
             return ::SendMessageW(::GetParent(window), message, wParam, lParam);
+        case WM_NCDESTROY:
+            if (brush) ::DeleteObject(brush);
+            break;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
@@ -125,12 +152,6 @@ HWND createControl(HWND parent, const Control& control, const wchar_t* windowCla
 
 void setText(HWND window, std::string_view utf8) {
     ::SetWindowTextW(window, wide(utf8).c_str());
-    // A label over a gradient paints no background: its parent repaints the place of the old text.
-    HWND parent = ::GetParent(window);
-    RECT area;
-    ::GetWindowRect(window, &area);
-    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
-    ::InvalidateRect(parent, &area, TRUE);
 }
 
 void setText(HWND window, const formats::AnsiString& text) {
@@ -178,8 +199,9 @@ void registerPanelClass(HINSTANCE instance) {
 }
 
 HWND createPanel(HWND parent, const Control& control, const unsigned (&colours)[2], int id) {
-    HWND panel = createControl(parent, control, kPanelClass, 0, id, WS_EX_CONTROLPARENT);
-    ::SetWindowLongPtrW(panel, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(colours));
+    HWND panel = createControl(parent, control, kPanelClass, WS_CLIPCHILDREN, id, WS_EX_CONTROLPARENT);
+    ::SetWindowLongPtrW(panel, GWLP_USERDATA,
+                        reinterpret_cast<LONG_PTR>(gradientBrush(control.width, control.height, colours)));
     return panel;
 }
 

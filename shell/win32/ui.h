@@ -30,7 +30,8 @@ void setText(HWND window, const formats::AnsiString& text);
 void fillCombo(HWND box, const std::vector<formats::AnsiString>& items);
 std::wstring comboText(HWND box, bool picked);
 
-// WM_CTLCOLORSTATIC of a label over a gradient: no background, the text in `rgb` when given.
+// WM_CTLCOLORSTATIC of a label over a gradient: the text in `rgb` when given, over the background its
+// panel gives it (a gradient panel gives the part of its gradient under the label).
 LRESULT labelColours(HDC dc, const unsigned* rgb = nullptr);
 
 // A popup window of `windowClass` with a client area of `width` x `height`, centred over `owner`.
@@ -41,7 +42,8 @@ HWND createCentredPopup(HWND owner, const wchar_t* windowClass, std::string_view
 void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure);
 
 // A window class painting a vertical gradient between two colours (0xRRGGBB): the panels. WM_COMMAND and
-// the colour messages of its controls go on to the form that owns it.
+// the colour messages of its controls go on to the form that owns it; its labels get the gradient as
+// their background.
 void registerPanelClass(HINSTANCE instance);
 HWND createPanel(HWND parent, const Control& control, const unsigned (&colours)[2], int id);
 

@@ -42,6 +42,19 @@ std::vector<HWND> children(HWND parent) {
     return found;
 }
 
+// A window's text, in this process or another: WM_GETTEXT crosses processes, GetWindowTextW does not.
+std::wstring textOf(HWND window) {
+    std::wstring text(static_cast<std::size_t>(::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        ::SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+// A click that does not wait for what it starts: the run it starts may wait for this process's answers.
+void click(HWND button) {
+    ::PostMessageW(button, BM_CLICK, 0, 0);
+}
+
 // A control of the main window by its id (controls lie in the panels).
 HWND control(HWND form, int id) {
     for (HWND child : children(form)) {
@@ -52,6 +65,7 @@ HWND control(HWND form, int id) {
 
 void saveScreenshot(HWND window, const std::string& name) {
     ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ::Sleep(500);  // windows of another program (the converter in its host) repaint in their own time
     RECT area;
     ::GetWindowRect(window, &area);
     const int width = area.right - area.left, height = area.bottom - area.top;
@@ -79,6 +93,13 @@ void saveScreenshot(HWND window, const std::string& name) {
                    std::string(reinterpret_cast<const char*>(&header), sizeof header) + pixels);
 }
 
+// A window such as the timetable program's, for the converter to be embedded in.
+HWND createHostWindow(const wchar_t* title) {
+    registerWindowClass(::GetModuleHandleW(nullptr), L"TTIHost", ::DefWindowProcW);
+    return ::CreateWindowExW(0, L"TTIHost", title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0,
+                             700, 340, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+}
+
 // Lets the window do what it has queued (a close posted after a run), then forgets the program's end.
 void pump() {
     MSG message;
@@ -89,8 +110,10 @@ void pump() {
     }
 }
 
-// Answers each window that comes up while a run waits: the open dialog, the chooser, the boxes.
+// Answers each window of a process (this one unless told) that comes up while a run waits: the open
+// dialog, the chooser, the boxes.
 struct Autopilot {
+    DWORD process = ::GetCurrentProcessId();
     std::wstring fileToOpen;  // empty: the open dialog is cancelled
     std::wstring plantilla = L"PL1";
     std::string screenshots;  // a name to keep pictures of the windows under
@@ -112,16 +135,21 @@ struct Autopilot {
     }
 
     void answer() {
-        std::vector<HWND> windows;
-        ::EnumThreadWindows(
-            ::GetCurrentThreadId(),
-            [](HWND window, LPARAM list) {
-                if (::IsWindowVisible(window) && ::IsWindowEnabled(window))
-                    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+        struct Search {
+            DWORD process;
+            std::vector<HWND> windows;
+        } search{process, {}};
+        ::EnumWindows(
+            [](HWND window, LPARAM found) {
+                auto* s = reinterpret_cast<Search*>(found);
+                DWORD owner = 0;
+                ::GetWindowThreadProcessId(window, &owner);
+                if (owner == s->process && ::IsWindowVisible(window) && ::IsWindowEnabled(window))
+                    s->windows.push_back(window);
                 return TRUE;
             },
-            reinterpret_cast<LPARAM>(&windows));
-        for (HWND window : windows) {
+            reinterpret_cast<LPARAM>(&search));
+        for (HWND window : search.windows) {
             if (!answered.insert(window).second) continue;
             const std::wstring kind = classOf(window);
             if (kind == L"#32770") {
@@ -138,7 +166,7 @@ struct Autopilot {
     }
 
     void answerOpenDialog(HWND dialog) {
-        titles.push_back(windowText(dialog));
+        titles.push_back(textOf(dialog));
         if (fileToOpen.empty()) {
             ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
             return;
@@ -148,42 +176,46 @@ struct Autopilot {
         ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     }
 
+    void keepPicture(HWND window, const std::string& name) const {
+        if (screenshots.empty()) return;
+        saveScreenshot(window, screenshots + "-" + name);
+    }
+
     void answerChooser(HWND chooser) {
-        if (!screenshots.empty()) saveScreenshot(chooser, screenshots + "-chooser");
+        keepPicture(chooser, "chooser");
         HWND box = control(chooser, kChooserTemplateBox);
-        ::SetWindowTextW(box, plantilla.c_str());
+        ::SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(plantilla.c_str()));
         ::SendMessageW(chooser, WM_COMMAND, MAKEWPARAM(kChooserTemplateBox, CBN_EDITCHANGE),
                        reinterpret_cast<LPARAM>(box));
         HWND continueButton = control(chooser, kChooserContinue);
         if (::IsWindowEnabled(continueButton)) {
-            ::SendMessageW(continueButton, BM_CLICK, 0, 0);
+            click(continueButton);
         } else {
             ::PostMessageW(chooser, WM_CLOSE, 0, 0);
         }
     }
 
     void answerBox(HWND box) {
-        if (!screenshots.empty())
-            saveScreenshot(box, screenshots + "-" + std::to_string(messages.size() + 1));
-        titles.push_back(windowText(box));
+        keepPicture(box, std::to_string(messages.size() + 1));
+        titles.push_back(textOf(box));
         std::wstring text, more;
         std::vector<std::wstring> labels;
         HWND defaultButton = nullptr;
         for (HWND child : children(box)) {
             const std::wstring kind = classOf(child);
             if (kind == L"Static" || kind == L"STATIC") {
-                if (!windowText(child).empty()) text = windowText(child);
+                if (!textOf(child).empty()) text = textOf(child);
             } else if (kind == L"Edit" || kind == L"EDIT") {
-                more = windowText(child);
+                more = textOf(child);
             } else if (kind == L"Button" || kind == L"BUTTON") {
-                labels.push_back(windowText(child));
+                labels.push_back(textOf(child));
                 if ((::GetWindowLongW(child, GWL_STYLE) & 0x0F) == BS_DEFPUSHBUTTON) defaultButton = child;
             }
         }
         messages.push_back(text);
         details.push_back(more);
         buttons.push_back(labels);
-        ::SendMessageW(defaultButton, BM_CLICK, 0, 0);
+        click(defaultButton);
     }
 
 private:
@@ -241,8 +273,7 @@ TEST_F(NativeWindow, StandsAsTheTableDrawsIt) {
 
 TEST_F(NativeWindow, EmbeddedItBecomesTheHostsChildAndShowsOnlyItsPanel) {
     WindowFixture f;
-    HWND host = ::CreateWindowExW(0, L"STATIC", L"anfitrión", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 700,
-                                  340, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    HWND host = createHostWindow(L"anfitrión");
     wchar_t handle[32];
     ::swprintf(handle, 32, L"%llX", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(host)));
     HWND form = f.open({"exportar", formats::utf8Of(fs::path(handle))});
@@ -276,6 +307,169 @@ TEST_F(NativeWindow, ACancelledOpenDialogInEmbeddedModeWritesMinusOneAndCloses) 
     EXPECT_EQ(pilot.messages, (std::vector<std::wstring>{L"No existe archivo"}));
     EXPECT_FALSE(::IsWindow(form));
     EXPECT_EQ(readBytes(f.ini()), "[Transformadores]\r\nTransformado=-1\r\n");
+}
+
+TEST_F(NativeWindow, AnEmbeddedRunThatFinishesWritesOneAndClosesTheWindow) {
+    WindowFixture f;
+    fs::copy_file(formats::pathFromUtf8(kSample), f.dir / "centro.xml");
+    HWND form = f.open({"exportar", "7FFFFFF0"});
+    Autopilot pilot;
+    pilot.fileToOpen = (f.dir / "centro.xml").wstring();
+    pilot.plantilla = L"PL2";
+    ::SendMessageW(control(form, kExportButton), BM_CLICK, 0, 0);
+    pump();
+    ASSERT_FALSE(pilot.messages.empty());
+    EXPECT_EQ(pilot.messages.back(), L"Proceso finalizado");
+    EXPECT_FALSE(::IsWindow(form));
+    EXPECT_EQ(readBytes(f.ini()), "[Transformadores]\r\nTransformado=1\r\n");
+    EXPECT_TRUE(fs::exists(f.work / "DIASHORAST.DBF"));
+}
+
+// "F1 Ayuda" without ITACA.chm beside the program says so, naming the file.
+TEST_F(NativeWindow, HelpWithoutItsFileSaysWhichFileIsMissing) {
+    WindowFixture f;
+    setHelpFolder(f.programFolder);
+    HWND form = f.open({});
+    Autopilot pilot;
+    ::SendMessageW(control(form, kHelpButton), BM_CLICK, 0, 0);
+    ASSERT_EQ(pilot.messages.size(), 1u);
+    EXPECT_EQ(pilot.titles[0], L"TransTavelinoItaca");
+    EXPECT_EQ(pilot.messages[0],
+              L"No se encuentra el archivo de ayuda \"" + (f.programFolder / "ITACA.chm").wstring() + L"\".");
+    ::SendMessageW(form, WM_CLOSE, 0, 0);
+}
+
+// An outcome file that cannot be written: the window says which file and closes all the same.
+TEST_F(NativeWindow, AnOutcomeFileThatCannotBeWrittenIsNamedAndTheWindowStillCloses) {
+    WindowFixture f;
+    fs::create_directory(f.ini());  // a folder where the file should be
+    HWND form = f.open({"importar", "7FFFFFF0"});
+    Autopilot pilot;
+    ::SendMessageW(control(form, kCloseButton), BM_CLICK, 0, 0);
+    pump();
+    EXPECT_EQ(pilot.messages, (std::vector<std::wstring>{L"No se puede escribir el resultado en \"" +
+                                                         f.ini().wstring() + L"\"."}));
+    EXPECT_FALSE(::IsWindow(form));
+}
+
+// The timetable program's side: a window of this process starts the converter as a program of its own
+// with the window's handle, lets the user work in it, and reads Tavelino.ini beside it when it ends.
+class Host {
+public:
+    Host() {
+        window_ = createHostWindow(L"Programa de horarios");
+        fs::create_directory(program_);
+        fs::copy_file(formats::pathFromUtf8(TTI_WINDOW_BINARY), program_ / "TransTavelinoItaca.exe");
+    }
+    ~Host() { ::DestroyWindow(window_); }
+    fs::path ini() const { return program_ / "Tavelino.ini"; }
+    HWND window() const { return window_; }
+
+    // Starts the converter with `mode` and this window's handle; its window once it is embedded.
+    HWND start(const std::wstring& mode) {
+        wchar_t handle[32];
+        ::swprintf(handle, 32, L"%llX",
+                   static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window_)));
+        std::wstring line =
+            L"\"" + (program_ / "TransTavelinoItaca.exe").wstring() + L"\" " + mode + L" " + handle;
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION started{};
+        if (!::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                              &started))
+            return nullptr;
+        ::CloseHandle(started.hThread);
+        process_ = started.hProcess;
+        processId_ = started.dwProcessId;
+        HWND form = nullptr;
+        for (int i = 0; i < 600 && !form; ++i) {  // up to a minute
+            waitFor(100);
+            form = ::FindWindowExW(window_, nullptr, kMainClass, nullptr);
+        }
+        for (const DWORD until = ::GetTickCount() + 1000; ::GetTickCount() < until;)
+            waitFor(100);  // it paints
+        return form;
+    }
+    DWORD processId() const { return processId_; }
+
+    // Serves this window (and the autopilot's timer) until the converter ends; false after two minutes.
+    bool waitForEnd() {
+        for (int i = 0; i < 1200; ++i) {
+            if (!waitFor(100)) continue;
+            ::CloseHandle(process_);
+            process_ = nullptr;
+            return true;
+        }
+        ::TerminateProcess(process_, 1);
+        ::CloseHandle(process_);
+        process_ = nullptr;
+        return false;
+    }
+
+private:
+    // Pumps messages for up to `ms`; true when the converter has ended.
+    bool waitFor(DWORD ms) {
+        const DWORD woke =
+            process_ ? ::MsgWaitForMultipleObjects(1, &process_, FALSE, ms, QS_ALLINPUT) : WAIT_TIMEOUT;
+        pump();
+        return woke == WAIT_OBJECT_0;
+    }
+
+    TempDir dir_;
+    fs::path program_ = dir_ / "programa";
+    HWND window_;
+    HANDLE process_ = nullptr;
+    DWORD processId_ = 0;
+};
+
+TEST_F(NativeWindow, TheTimetableProgramRunsTheConverterInsideItsWindow) {
+    Host host;
+    TempDir documents;
+    fs::copy_file(formats::pathFromUtf8(kSample), documents / "centro.xml");
+    const fs::path work = L"C:\\TTEMP";  // where the converter works on Windows
+    fs::remove_all(work);
+    fs::create_directory(work);
+
+    struct Case {
+        const wchar_t* mode;
+        bool openDocument;  // or cancel the open dialog
+        int button;
+        const char* outcome;
+    } cases[] = {
+        {L"exportar", true, kExportButton, "1"},
+        {L"importar", true, kImportButton, "1"},
+        {L"exportar", false, kExportButton, "-1"},
+        {L"importar", false, kCloseButton, "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(formats::utf8Of(fs::path(c.mode)) + " -> " + c.outcome);
+        if (std::wstring(c.mode) == L"importar")
+            fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", work / "SOLUC.DBF",
+                          fs::copy_options::overwrite_existing);
+        HWND form = host.start(c.mode);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(::GetParent(form), host.window());
+        EXPECT_TRUE(::IsChild(host.window(), form));
+        EXPECT_EQ(::IsWindowVisible(control(form, kExportPanel)), std::wstring(c.mode) == L"exportar");
+        EXPECT_EQ(::IsWindowVisible(control(form, kImportPanel)), std::wstring(c.mode) == L"importar");
+        Autopilot pilot;
+        pilot.process = host.processId();
+        if (c.openDocument) pilot.fileToOpen = (documents / "centro.xml").wstring();
+        // (Wine does not paint a window inside another program's window, so the host itself is not
+        // pictured: the embedded look is in embedded-exportar.)
+        if (c.button == kExportButton && c.openDocument) pilot.screenshots = "embedded-run";
+        click(control(form, c.button));
+        ASSERT_TRUE(host.waitForEnd());
+        if (c.openDocument) {
+            ASSERT_FALSE(pilot.messages.empty());
+            EXPECT_EQ(pilot.messages.back(), L"Proceso finalizado");
+        }
+        EXPECT_EQ(readBytes(host.ini()),
+                  std::string("[Transformadores]\r\nTransformado=") + c.outcome + "\r\n");
+    }
+    EXPECT_TRUE(fs::exists(work / "PROFT.DBF"));
+    EXPECT_TRUE(fs::exists(documents / "ResultadoTavelinocentro.xml"));
+    fs::remove_all(work);
 }
 
 // Both directions from the window on the sample school write what the batch tool writes.
