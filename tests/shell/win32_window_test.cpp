@@ -498,6 +498,7 @@ TEST_F(NativeWindow, BothDirectionsFromTheWindowWriteWhatTheBatchToolWrites) {
     {
         Autopilot pilot;
         pilot.fileToOpen = (f.dir / "centro.xml").wstring();
+        pilot.screenshots = "importar";
         ::SendMessageW(control(form, kImportButton), BM_CLICK, 0, 0);
         ASSERT_FALSE(pilot.messages.empty());
         EXPECT_EQ(pilot.messages.back(), L"Proceso finalizado");
