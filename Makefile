@@ -4,6 +4,7 @@ BUILD := build
 WINBUILD := build-windows
 VERSION := $(shell grep -o 'TransTavelinoItaca VERSION [0-9.]*' CMakeLists.txt | cut -d' ' -f3)
 SETUP := $(BUILD)/release/TransTavelinoItaca-$(VERSION)-setup.exe
+DEB := $(BUILD)/release/transtavelinoitaca_$(VERSION)_$(shell dpkg --print-architecture 2>/dev/null).deb
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 FUZZ_SECONDS ?= 60
@@ -39,11 +40,15 @@ windows: deps
 	    -DTTI_LINUX_BIN=$(CURDIR)/$(BUILD)/bin
 	cmake --build $(WINBUILD) -j$(JOBS)
 
-# The Windows installer (NSIS), then its test: a silent install under Wine, the installed batch tool on
-# samples/, a silent uninstall that leaves nothing behind.
+# The Linux package (CPack) and the Windows installer (NSIS), each with its test: dpkg -i, the installed
+# batch tool on samples/, dpkg --purge; a silent install under Wine, the same, a silent uninstall. Each
+# test checks that nothing of ours is left behind.
 release: deps
 	@$(MAKE) --no-print-directory build windows
 	mkdir -p $(BUILD)/release
+	cd $(BUILD) && cpack -G DEB -B $(CURDIR)/$(BUILD)/cpack >/dev/null
+	mv $(BUILD)/cpack/$(notdir $(DEB)) $(DEB)
+	tests/packaging/deb_test $(DEB) $(BUILD)/bin samples
 	makensis -V2 -DVERSION=$(VERSION) -DBINDIR=$(CURDIR)/$(WINBUILD)/bin -DOUTFILE=$(CURDIR)/$(SETUP) \
 	    $(if $(wildcard $(WINBUILD)/bin/ITACA.chm),-DHELPFILE=$(CURDIR)/$(WINBUILD)/bin/ITACA.chm) \
 	    packaging/windows/installer.nsi

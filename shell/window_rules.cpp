@@ -5,6 +5,7 @@
 #include "formats/error.h"
 #include "formats/files.h"
 #include "formats/text.h"
+#include "shell/controls.h"
 #include "shell/ini_file.h"
 
 namespace shell {
@@ -37,6 +38,21 @@ StartMode startModeOf(const std::vector<std::string>& arguments) {
 void writeOutcome(const std::filesystem::path& programFolder, int resultFlag) {
     writeIniValue(programFolder / formats::pathFromUtf8(kOutcomeFile), std::string(kOutcomeSection),
                   std::string(kOutcomeKey), std::to_string(resultFlag));
+}
+
+namespace {
+std::filesystem::path& helpFolder() {
+    static std::filesystem::path folder;
+    return folder;
+}
+}  // namespace
+
+void setHelpFolder(const std::filesystem::path& folder) {
+    helpFolder() = folder;
+}
+
+std::filesystem::path helpFile() {
+    return helpFolder() / formats::pathFromUtf8(kHelpFile);
 }
 
 std::string helpFileMissing(const std::filesystem::path& file) {

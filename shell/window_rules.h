@@ -28,6 +28,10 @@ inline constexpr std::string_view kOutcomeKey = "Transformado";
 // file beside the program, keeping every other line. Throws formats::Error naming the file.
 void writeOutcome(const std::filesystem::path& programFolder, int resultFlag);
 
+// The help file, ITACA.chm in the program's folder: the program sets the folder when it starts.
+void setHelpFolder(const std::filesystem::path& folder);
+std::filesystem::path helpFile();
+
 // What the help button and F1 say when the help cannot be shown (UTF-8).
 std::string helpFileMissing(const std::filesystem::path& file);
 std::string helpViewerMissing(const std::filesystem::path& file);

@@ -1,7 +1,5 @@
 #include "shell/qt/help.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QShortcut>
@@ -27,12 +25,13 @@ int helpContextOf(const QWidget* widget) {
 }
 
 QString openHelp(int context) {
-    const QString file = QDir(QCoreApplication::applicationDirPath()).filePath(qtText(kHelpFile));
-    if (!QFileInfo::exists(file)) return qtText(helpFileMissing(pathFromQt(file)));
+    const std::filesystem::path helpPath = helpFile();
+    const QString file = toQt(helpPath);
+    if (!QFileInfo::exists(file)) return qtText(helpFileMissing(helpPath));
     const QString viewer = QStandardPaths::findExecutable("xchm");
     const QStringList args =
         context ? QStringList{QString("-c"), QString::number(context), file} : QStringList{file};
-    if (viewer.isEmpty()) return qtText(helpViewerMissing(pathFromQt(file)));
+    if (viewer.isEmpty()) return qtText(helpViewerMissing(helpPath));
     if (!QProcess::startDetached(viewer, args))
         return QString("No se puede abrir el visor de ayuda \"%1\".").arg(viewer);
     return QString();

@@ -62,7 +62,9 @@ int main(int argc, char** argv) {
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    shell::TMForm window(arguments, workFolder, shell::pathFromQt(QApplication::applicationDirPath()));
+    const std::filesystem::path programFolder = shell::pathFromQt(QApplication::applicationDirPath());
+    shell::setHelpFolder(programFolder);
+    shell::TMForm window(arguments, workFolder, programFolder);
     QObject::connect(&window, &shell::TMForm::closed, &app, [] { QApplication::exit(0); });
     window.show();
     return app.exec();

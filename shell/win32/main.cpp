@@ -13,6 +13,7 @@
 #include "shell/win32/tplantillas.h"
 #include "shell/win32/ui.h"
 #include "shell/win32/win32_dialogs.h"
+#include "shell/window_rules.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     shell::win32::registerPanelClass(instance);
     shell::win32::registerChooserClass(instance);
     shell::win32::registerMainClass(instance);
-    shell::win32::setHelpFolder(programFolder());
+    shell::setHelpFolder(programFolder());
     shell::win32::createMainWindow(formats::utf8Arguments(0, nullptr),
                                    formats::defaultWorkFolder(std::nullopt, ""), programFolder());
     MSG message;

@@ -18,17 +18,6 @@ void informBox(HWND owner, const std::wstring& text, const std::wstring& details
     messageBox(owner, kApplicationTitle, text, details, BoxIcon::None, {L"Aceptar"}, 0, 0);
 }
 
-namespace {
-std::filesystem::path& helpFolder() {
-    static std::filesystem::path folder;
-    return folder;
-}
-}  // namespace
-
-void setHelpFolder(const std::filesystem::path& folder) {
-    helpFolder() = folder;
-}
-
 int helpContextOf(HWND control) {
     for (HWND window = control; window; window = ::GetParent(window)) {
         if (const DWORD context = ::GetWindowContextHelpId(window)) return static_cast<int>(context);
@@ -37,7 +26,7 @@ int helpContextOf(HWND control) {
 }
 
 void showHelp(HWND owner, int context) {
-    const std::filesystem::path file = helpFolder() / formats::pathFromUtf8(kHelpFile);
+    const std::filesystem::path file = helpFile();
     if (!formats::isPresent(file)) {
         informBox(owner, wide(helpFileMissing(file)));
         return;

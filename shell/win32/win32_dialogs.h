@@ -14,8 +14,6 @@ namespace shell::win32 {
 // A plain box with the application title and "Aceptar".
 void informBox(HWND owner, const std::wstring& text, const std::wstring& details = {});
 
-// ITACA.chm is looked for in `folder`: the program's.
-void setHelpFolder(const std::filesystem::path& folder);
 // Opens ITACA.chm at a help context (0: its contents), or says what is missing.
 void showHelp(HWND owner, int context);
 // WM_HELP: the help at the context of the control it names.

@@ -13,6 +13,7 @@
 #include "shell/win32/tplantillas.h"
 #include "shell/win32/ui.h"
 #include "shell/win32/win32_dialogs.h"
+#include "shell/window_rules.h"
 #include "tests/support/files.h"
 
 namespace {
@@ -328,7 +329,7 @@ TEST_F(NativeWindow, AnEmbeddedRunThatFinishesWritesOneAndClosesTheWindow) {
 // "F1 Ayuda" without ITACA.chm beside the program says so, naming the file.
 TEST_F(NativeWindow, HelpWithoutItsFileSaysWhichFileIsMissing) {
     WindowFixture f;
-    setHelpFolder(f.programFolder);
+    shell::setHelpFolder(f.programFolder);
     HWND form = f.open({});
     Autopilot pilot;
     ::SendMessageW(control(form, kHelpButton), BM_CLICK, 0, 0);

@@ -20,6 +20,7 @@
 #include "shell/qt/help.h"
 #include "shell/qt/tmform.h"
 #include "shell/qt/tplantillas.h"
+#include "shell/window_rules.h"
 #include "tests/support/centre_fixture.h"
 
 namespace shell {
@@ -334,6 +335,7 @@ TEST(Window, AFailedRunShowsTheErrorAndKeepsEverythingOpen) {
 
 TEST(Window, HelpSaysPlainlyWhenItsFileIsMissing) {
     WindowFixture f;
+    setHelpFolder(f.programFolder);
     TMForm form({}, f.work, f.programFolder);
     form.show();
     Autopilot pilot;
