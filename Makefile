@@ -62,10 +62,11 @@ run: deps
 	@$(MAKE) --no-print-directory build
 	$(BUILD)/bin/TransTavelinoItaca
 
-# The conversion run on synthetic schools of sizes 1 and 10 (see bench/).
+# Both directions on synthetic schools of sizes 1 and 10 beside xmllint parsing the same documents:
+# instructions (callgrind), wall time and peak memory, and their ratios (see bench/).
 bench: deps
 	@$(MAKE) --no-print-directory build
-	$(BUILD)/bin/benchmark $(BUILD)/bin/generate_centre $(BUILD)/bin/TransTavelinoItaca-batch
+	$(BUILD)/bin/benchmark $(BUILD)/bin/generate_centre $(BUILD)/bin/generate_soluc $(BUILD)/bin/TransTavelinoItaca-batch
 
 # The engine's tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of their own.
 sanitize: deps
