@@ -130,6 +130,16 @@ DbfTable DbfTable::open(const fs::path& path, const fs::path& shownAs) {
     return t;
 }
 
+std::size_t DbfTable::rowsIn(const fs::path& path) {
+    const std::string bytes = readWholeFile(path);
+    const Header header = parseHeader(bytes, shown(path));
+    std::size_t rows = 0;
+    for (std::size_t r = 0; r < header.recordCount; ++r) {
+        rows += bytes[header.headerLength + r * header.recordLength] == kDeleted ? 0 : 1;
+    }
+    return rows;
+}
+
 void DbfTable::parse(const std::string& bytes) {
     Header header = parseHeader(bytes, shown(shownAs_));
     level7_ = header.level7;
@@ -151,9 +161,12 @@ std::size_t DbfTable::width(std::string_view name) const {
     return field(name).def.length;
 }
 
-// A table has a handful of fields: a walk comparing names without regard to ASCII letter case is
-// quicker than building a key for a hash lookup.
+// A table has a handful of fields: a walk comparing names is quicker than building a key for a hash
+// lookup. The program names fields as the tables spell them, so an exact match is tried first.
 std::size_t DbfTable::fieldNumber(std::string_view name) const {
+    for (std::size_t i = 0; i < fieldList_.size(); ++i) {
+        if (fieldList_[i].def.name == name) return i;
+    }
     const auto sameName = [name](const Field& f) {
         const std::string& n = f.def.name;
         return n.size() == name.size() && std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {

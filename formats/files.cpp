@@ -369,6 +369,8 @@ std::string readWholeFile(const fs::path& path) {
     Descriptor file(openFile(path, GENERIC_READ, OPEN_EXISTING));
     if (!file.valid()) fail("No se puede abrir el archivo", path, lastReason());
     std::string bytes;
+    LARGE_INTEGER size;
+    if (::GetFileSizeEx(file.get(), &size)) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
     char buffer[1 << 16];
     while (true) {
         DWORD n = 0;
@@ -519,17 +521,21 @@ void removeNow(const fs::path& path) {
 std::string readWholeFile(const fs::path& path) {
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) fail("No se puede abrir el archivo", path, lastReason());
-    std::string bytes;
-    char buffer[1 << 16];
+    // Read straight into a string of the file's size; a file that grows meanwhile is read to its end.
+    struct stat opened {};
+    std::string bytes(::fstat(fd.get(), &opened) == 0 ? static_cast<std::size_t>(opened.st_size) : 0, '\0');
+    std::size_t filled = 0;
     while (true) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (filled == bytes.size()) bytes.resize(bytes.size() + (1 << 16));
+        const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
             fail("No se puede leer el archivo", path, lastReason());
         }
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        filled += static_cast<std::size_t>(n);
     }
+    bytes.resize(filled);
     return bytes;
 }
 

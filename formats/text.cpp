@@ -1,5 +1,7 @@
 #include "formats/text.h"
 
+#include <algorithm>
+
 #include <array>
 #include <cstdint>
 
@@ -66,6 +68,10 @@ std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& pos) {
 }
 
 std::optional<AnsiString> convertFromUtf8(std::string_view utf8, bool strict) {
+    // Most values are plain ASCII, which is the same in both encodings.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return AnsiString(std::string(utf8));
+    }
     std::string out;
     out.reserve(utf8.size());
     std::size_t pos = 0;

@@ -121,10 +121,18 @@ bool XmlElement::hasAttribute(std::string_view name) const {
 
 AnsiString XmlElement::attribute(std::string_view name) const {
     std::string n;
-    xmlChar* value = xmlGetProp(node_, xml(name, n));
-    if (!value) return AnsiString();
-    const AnsiString converted = AnsiString::fromUtf8(trimControl(reinterpret_cast<const char*>(value)));
-    xmlFree(value);
+    const xmlAttr* found = xmlHasProp(node_, xml(name, n));
+    if (!found) return AnsiString();
+    // A parsed attribute's value is one text node, read where it is; anything else (entity references
+    // left unexpanded) is put together by libxml2.
+    const xmlNode* value = found->children;
+    if (value && !value->next && value->type == XML_TEXT_NODE) {
+        return AnsiString::fromUtf8(trimControl(reinterpret_cast<const char*>(value->content)));
+    }
+    xmlChar* joined = xmlNodeListGetString(node_->doc, value, 1);
+    const AnsiString converted =
+        AnsiString::fromUtf8(trimControl(joined ? reinterpret_cast<const char*>(joined) : ""));
+    xmlFree(joined);
     return converted;
 }
 
@@ -165,9 +173,11 @@ XmlDocument XmlDocument::parse(std::string_view text, const std::filesystem::pat
     bool wellFormed = false;
     if (ctxt) {
         // No XML_PARSE_NOENT, DTDLOAD or HUGE: entities stay unexpanded, nothing external is loaded and the
-        // parser's limits against entity expansion hold.
+        // parser's limits against entity expansion hold. COMPACT keeps short texts inside their nodes (the
+        // program never changes a parsed text); NOBLANKS leaves out the indentation between elements,
+        // which the program never reads.
         doc = xmlCtxtReadMemory(ctxt, text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                                XML_PARSE_NONET);
+                                XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_NOBLANKS);
         wellFormed = doc && ctxt->wellFormed;
         xmlFreeParserCtxt(ctxt);
     }
@@ -181,6 +191,22 @@ XmlDocument XmlDocument::parse(std::string_view text, const std::filesystem::pat
     return XmlDocument(doc);
 }
 
+namespace {
+// The trees kept until the process ends (keepTreesUntilExit); still reachable, so never a leak.
+struct KeptTrees {
+    bool keep = false;
+    std::vector<xmlDoc*> documents;
+};
+KeptTrees& keptTrees() {
+    static KeptTrees kept;
+    return kept;
+}
+}  // namespace
+
+void XmlDocument::keepTreesUntilExit() {
+    keptTrees().keep = true;
+}
+
 XmlDocument::XmlDocument(XmlDocument&& other) noexcept : doc_(std::exchange(other.doc_, nullptr)) {}
 
 XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept {
@@ -192,7 +218,12 @@ XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept {
 }
 
 XmlDocument::~XmlDocument() {
-    if (doc_) xmlFreeDoc(doc_);
+    if (!doc_) return;
+    if (keptTrees().keep) {
+        keptTrees().documents.push_back(doc_);
+    } else {
+        xmlFreeDoc(doc_);
+    }
 }
 
 std::vector<XmlElement> XmlDocument::select(std::string_view path) const {
@@ -223,7 +254,7 @@ XmlElement XmlDocument::replaceRoot(std::string_view name) {
         // Put the new root where the old one stood, so the nodes before and after it keep their places.
         xmlAddNextSibling(old, fresh);
         xmlUnlinkNode(old);
-        xmlFreeNode(old);
+        xmlFreeNode(old);  // even when trees are kept: the new root reuses its memory
     } else {
         xmlDocSetRootElement(doc_, fresh);
     }

@@ -43,6 +43,11 @@ public:
     XmlDocument& operator=(XmlDocument&&) noexcept;
     ~XmlDocument();
 
+    // For a program that ends when its run is over (the batch tool): documents are then kept until the
+    // process ends instead of being freed node by node, which costs about a quarter of parsing them. The
+    // system takes the memory back at once.
+    static void keepTreesUntilExit();
+
     // Every element that the absolute element-name path ("/centro/aulas/aula") reaches, across repeated
     // section elements, in document order.
     std::vector<XmlElement> select(std::string_view path) const;

@@ -43,9 +43,7 @@ formats::XmlDocument loadCentreDocument(const std::filesystem::path& path,
 std::vector<TableRows> stagedTableRows(const formats::Workspace& workspace) {
     std::vector<TableRows> rows;
     for (const std::string& name : workspace.stagedTables()) {
-        formats::DbfTable table = workspace.open(name);
-        rows.push_back({name, table.rowCount()});
-        table.close();
+        rows.push_back({name, formats::DbfTable::rowsIn(*workspace.find(name))});
     }
     return rows;
 }
