@@ -136,18 +136,6 @@ AnsiString XmlElement::attribute(std::string_view name) const {
     return converted;
 }
 
-void XmlElement::setAttribute(std::string_view name, const AnsiString& value) {
-    std::string n, v;
-    xmlSetProp(node_, xml(name, n), xml(value.toUtf8(), v));
-}
-
-XmlElement XmlElement::appendElement(std::string_view name) {
-    std::string n;
-    xmlNode* child = xmlNewDocNode(node_->doc, nullptr, xml(name, n), nullptr);
-    if (!child || !xmlAddChild(node_, child)) throw Error("No hay memoria para crear el elemento " + n);
-    return XmlElement(child);
-}
-
 XmlDocument XmlDocument::load(const std::filesystem::path& path) {
     return parse(readWholeFile(path), path);
 }
@@ -245,34 +233,133 @@ std::optional<XmlElement> XmlDocument::root() const {
     return XmlElement(top);
 }
 
-XmlElement XmlDocument::replaceRoot(std::string_view name) {
-    std::string n;
-    xmlNode* fresh = xmlNewDocNode(doc_, nullptr, xml(name, n), nullptr);
-    if (!fresh) throw Error("No hay memoria para crear el elemento " + n);
-    xmlNode* old = xmlDocGetRootElement(doc_);
-    if (old) {
-        // Put the new root where the old one stood, so the nodes before and after it keep their places.
-        xmlAddNextSibling(old, fresh);
-        xmlUnlinkNode(old);
-        xmlFreeNode(old);  // even when trees are kept: the new root reuses its memory
-    } else {
-        xmlDocSetRootElement(doc_, fresh);
+}  // namespace formats
+
+namespace formats {
+
+namespace {
+
+// What saving writes between two top-level nodes, and around the root.
+constexpr std::string_view kLineEnd = "\n";
+
+// An attribute value as libxml2 saves it into a document that declares its encoding: the five markup
+// characters and the three white-space controls as references, every other character as it is (the
+// encoder turns what the encoding cannot hold into a character reference).
+void appendEscaped(std::string& out, std::string_view utf8) {
+    for (char c : utf8) {
+        switch (c) {
+            case '\n':
+                out += "&#10;";
+                break;
+            case '\r':
+                out += "&#13;";
+                break;
+            case '\t':
+                out += "&#9;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            default:
+                out += c;
+        }
     }
-    return XmlElement(fresh);
 }
 
-void XmlDocument::save(const std::filesystem::path& path) const {
+}  // namespace
+
+XmlRootWriter::XmlRootWriter(const XmlDocument& like, std::string_view rootName) : like_(like) {
     provideWindows1252();
-    const char* encoding = doc_->encoding ? reinterpret_cast<const char*>(doc_->encoding) : "UTF-8";
-    xmlChar* buffer = nullptr;
-    int size = 0;
-    xmlDocDumpFormatMemoryEnc(doc_, &buffer, &size, encoding, 0);
-    if (!buffer) {
-        throw Error("No se puede escribir \"" + shown(path) + "\" en la codificación " + encoding);
+    xmlDoc* doc = like_.doc_;
+    encoding_ = doc->encoding ? reinterpret_cast<const char*>(doc->encoding) : "UTF-8";
+    if (xmlCharEncodingHandlerPtr encoder = xmlFindCharEncodingHandler(encoding_.c_str())) {
+        out_ = xmlAllocOutputBuffer(encoder);
     }
-    const std::string bytes(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(size));
-    xmlFree(buffer);
-    writeFile(path, bytes);
+    put("<?xml version=\"");
+    put(doc->version ? reinterpret_cast<const char*>(doc->version) : "1.0");
+    put("\" encoding=\"" + encoding_ + "\"");
+    if (doc->standalone == 0) put(" standalone=\"no\"");
+    if (doc->standalone == 1) put(" standalone=\"yes\"");
+    put("?>\n");
+    for (xmlNode* node = doc->children; node && node->type != XML_ELEMENT_NODE; node = node->next) {
+        flushText();
+        if (out_) xmlNodeDumpOutput(out_, doc, node, 0, 0, encoding_.c_str());
+        put(kLineEnd);
+    }
+    startElement(rootName);
+}
+
+XmlRootWriter::~XmlRootWriter() {
+    if (out_) xmlOutputBufferClose(out_);
+}
+
+void XmlRootWriter::put(std::string_view utf8) {
+    text_ += utf8;
+    if (text_.size() >= (1 << 16)) flushText();
+}
+
+void XmlRootWriter::flushText() {
+    if (out_ && !text_.empty()) xmlOutputBufferWrite(out_, static_cast<int>(text_.size()), text_.data());
+    text_.clear();
+}
+
+void XmlRootWriter::closeStartTag() {
+    if (startTagOpen_) put(">");
+    startTagOpen_ = false;
+}
+
+void XmlRootWriter::startElement(std::string_view name) {
+    closeStartTag();
+    put("<");
+    put(name);
+    open_.emplace_back(name);
+    startTagOpen_ = true;
+}
+
+void XmlRootWriter::attribute(std::string_view name, const AnsiString& value) {
+    text_ += ' ';
+    text_ += name;
+    text_ += "=\"";
+    appendEscaped(text_, value.toUtf8());
+    put("\"");
+}
+
+void XmlRootWriter::endElement() {
+    if (startTagOpen_) {
+        put("/>");
+        startTagOpen_ = false;
+    } else {
+        put("</" + open_.back() + ">");
+    }
+    open_.pop_back();
+}
+
+void XmlRootWriter::save(const std::filesystem::path& path) {
+    while (!open_.empty()) endElement();
+    put(kLineEnd);
+    xmlDoc* doc = like_.doc_;
+    xmlNode* root = xmlDocGetRootElement(doc);
+    for (xmlNode* node = root ? root->next : nullptr; node; node = node->next) {
+        flushText();
+        if (out_) xmlNodeDumpOutput(out_, doc, node, 0, 0, encoding_.c_str());
+        put(kLineEnd);
+    }
+    flushText();
+    if (!out_ || xmlOutputBufferFlush(out_) < 0 || out_->error) {
+        throw Error("No se puede escribir \"" + shown(path) + "\" en la codificación " + encoding_);
+    }
+    xmlBuf* written = out_->conv ? out_->conv : out_->buffer;
+    writeFile(path,
+              std::string_view(reinterpret_cast<const char*>(xmlBufContent(written)), xmlBufUse(written)));
 }
 
 }  // namespace formats

@@ -1,4 +1,4 @@
-// XML access over libxml2: the centre document read, and the import document built and saved.
+// XML access over libxml2: the centre document read, and the import document written.
 #pragma once
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 struct _xmlDoc;
 struct _xmlNode;
+struct _xmlOutputBuffer;
 
 namespace formats {
 
@@ -23,10 +24,6 @@ public:
     // The attribute's value, trimmed of codes 32 or less and converted; empty when the element lacks it.
     AnsiString attribute(std::string_view name) const;
     bool hasAttribute(std::string_view name) const;
-    // Sets the attribute (added after the existing ones when new).
-    void setAttribute(std::string_view name, const AnsiString& value);
-    // A new element appended as this element's last child.
-    XmlElement appendElement(std::string_view name);
 
 private:
     _xmlNode* node_;
@@ -52,15 +49,44 @@ public:
     // section elements, in document order.
     std::vector<XmlElement> select(std::string_view path) const;
     std::optional<XmlElement> root() const;
-    // Replaces the root element by a new, empty one; every node outside the root stays where it was.
-    XmlElement replaceRoot(std::string_view name);
-    // Saves in the encoding the XML declaration names (UTF-8 without one). The file is written in place:
-    // a caller that replaces a document stages it in the work folder's commit (Workspace::stageFile).
-    void save(const std::filesystem::path& path) const;
 
 private:
+    friend class XmlRootWriter;
     explicit XmlDocument(_xmlDoc* doc) : doc_(doc) {}
     _xmlDoc* doc_;
+};
+
+// A copy of a document with a new root, written as it is made instead of built as a tree: the XML
+// declaration and every node outside the root as XmlDocument::save writes them, and in their midst the
+// new root, element by element, in the document's declared encoding. The bytes are those that replacing
+// the root, building it and saving would give.
+class XmlRootWriter {
+public:
+    XmlRootWriter(const XmlDocument& like, std::string_view rootName);
+    ~XmlRootWriter();
+    XmlRootWriter(const XmlRootWriter&) = delete;
+    XmlRootWriter& operator=(const XmlRootWriter&) = delete;
+
+    // An attribute of the element started last, before anything is written inside it.
+    void attribute(std::string_view name, const AnsiString& value);
+    // A new element inside the current one; endElement() closes it (as `<name .../>` when it is empty).
+    void startElement(std::string_view name);
+    void endElement();
+    // Closes the root, writes the nodes after it and saves the whole document to `path`, in place (a
+    // caller that replaces a document stages it in the work folder's commit).
+    void save(const std::filesystem::path& path);
+
+private:
+    void closeStartTag();
+    void put(std::string_view utf8);
+    void flushText();
+
+    const XmlDocument& like_;
+    std::string encoding_;
+    _xmlOutputBuffer* out_ = nullptr;
+    std::string text_;               // UTF-8 not yet handed to libxml2's encoder
+    std::vector<std::string> open_;  // the elements started and not ended, the root first
+    bool startTagOpen_ = false;
 };
 
 }  // namespace formats

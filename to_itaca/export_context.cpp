@@ -24,16 +24,15 @@ std::optional<Session> lookupSession(const formats::DbfTable& grid, const format
                    grid.text(*found, "HORAHASTA")};
 }
 
-formats::XmlElement appendSession(formats::XmlElement& section, std::string_view name,
-                                  const ExportContext& run, formats::RecNo row, const Session& session) {
-    formats::XmlElement element = section.appendElement(name);
+void startSession(ExportContext& run, std::string_view name, formats::RecNo row, const Session& session) {
     namespace sesion = formats::centre::sesion_horario;
-    element.setAttribute(sesion::plantilla, run.templateCode);
-    element.setAttribute(sesion::dia_semana, dayLetter(run.tables.soluc, row));
-    element.setAttribute(sesion::sesion_orden, session.order);
-    element.setAttribute(sesion::hora_desde, session.from);
-    element.setAttribute(sesion::hora_hasta, session.to);
-    return element;
+    formats::XmlRootWriter& out = run.document;
+    out.startElement(name);
+    out.attribute(sesion::plantilla, run.templateCode);
+    out.attribute(sesion::dia_semana, dayLetter(run.tables.soluc, row));
+    out.attribute(sesion::sesion_orden, session.order);
+    out.attribute(sesion::hora_desde, session.from);
+    out.attribute(sesion::hora_hasta, session.to);
 }
 
 AnsiString itacaCode(ExportContext& run, const formats::DbfTable& table, formats::RecNo row,

@@ -20,7 +20,7 @@ struct ExportContext {
     ExportTables& tables;
     const ItacaCodes& codes;
     const AnsiString& templateCode;
-    formats::XmlElement root;
+    formats::XmlRootWriter& document;  // the import document, written inside its root as the run goes
 
     // What the run's report says of it: the SOLUC rows of each kind by what became of them, and how many
     // codes were written whole that a table had cut.
@@ -42,10 +42,9 @@ struct Session {
 std::optional<Session> lookupSession(const formats::DbfTable& grid, const formats::DbfTable& soluc,
                                      formats::RecNo row);
 
-// A new element of `section` named `name`, with the five attributes both sections begin with: the
-// template, the day letter and the session's order and times.
-formats::XmlElement appendSession(formats::XmlElement& section, std::string_view name,
-                                  const ExportContext& run, formats::RecNo row, const Session& session);
+// Starts an element of the current section named `name`, with the five attributes both sections begin
+// with: the template, the day letter and the session's order and times. The caller adds its own and ends it.
+void startSession(ExportContext& run, std::string_view name, formats::RecNo row, const Session& session);
 
 // A field's text, with an ITACA code the field had to cut given back whole (and counted).
 AnsiString itacaCode(ExportContext& run, const formats::DbfTable& table, formats::RecNo row,

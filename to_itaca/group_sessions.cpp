@@ -10,7 +10,8 @@ namespace line = formats::centre::horario_grupo;
 
 void WriteGroupSessions(ExportContext& run) {
     ExportTables& t = run.tables;
-    formats::XmlElement section = run.root.appendElement(centre::horarios_grupo::element);
+    formats::XmlRootWriter& out = run.document;
+    out.startElement(centre::horarios_grupo::element);
     runs::Tally& rows = run.classRows;
     for (formats::RecNo row : t.soluc.rows()) {
         if (t.soluc.text(row, "ASIG") == t.soluc.text(row, "TAREA")) continue;  // an occupation row
@@ -39,20 +40,20 @@ void WriteGroupSessions(ExportContext& run) {
         if (!teacher) rows.add("escritas sin docente (su profesor no está en PROFT)");
         if (!room) rows.add("escritas sin aula (su aula no está en AULAT)");
 
-        formats::XmlElement element = appendSession(section, line::element, run, row, *session);
-        element.setAttribute(line::grupo, itacaCode(run, t.groups, *group, "CLAVE", run.codes.groups));
-        element.setAttribute(line::ensenanza,
-                             itacaCode(run, t.groups, *group, "ENSENANZA", run.codes.teachings));
-        element.setAttribute(line::curso, itacaCode(run, t.groups, *group, "CLAVECURSO", run.codes.courses));
-        element.setAttribute(line::contenido,
-                             itacaCode(run, t.catalogue, *subject, "ABREV_ITACA", run.codes.contents));
-        element.setAttribute(
-            line::docente,
-            teacher ? itacaCode(run, t.teachers, *teacher, "DNI", run.codes.teachers) : AnsiString());
-        element.setAttribute(
-            "aula", room ? itacaCode(run, t.rooms, *room, "ABREV_ITACA", run.codes.rooms) : AnsiString());
-        element.setAttribute(line::idioma, AnsiString());
+        startSession(run, line::element, row, *session);
+        out.attribute(line::grupo, itacaCode(run, t.groups, *group, "CLAVE", run.codes.groups));
+        out.attribute(line::ensenanza, itacaCode(run, t.groups, *group, "ENSENANZA", run.codes.teachings));
+        out.attribute(line::curso, itacaCode(run, t.groups, *group, "CLAVECURSO", run.codes.courses));
+        out.attribute(line::contenido,
+                      itacaCode(run, t.catalogue, *subject, "ABREV_ITACA", run.codes.contents));
+        out.attribute(line::docente, teacher ? itacaCode(run, t.teachers, *teacher, "DNI", run.codes.teachers)
+                                             : AnsiString());
+        out.attribute("aula",
+                      room ? itacaCode(run, t.rooms, *room, "ABREV_ITACA", run.codes.rooms) : AnsiString());
+        out.attribute(line::idioma, AnsiString());
+        out.endElement();
     }
+    out.endElement();
 }
 
 }  // namespace to_itaca

@@ -10,7 +10,8 @@ namespace line = formats::centre::horario_ocupacion;
 
 void WriteOccupationSessions(ExportContext& run) {
     ExportTables& t = run.tables;
-    formats::XmlElement section = run.root.appendElement(centre::horarios_ocupaciones::element);
+    formats::XmlRootWriter& out = run.document;
+    out.startElement(centre::horarios_ocupaciones::element);
     runs::Tally& rows = run.occupationRows;
     for (formats::RecNo row : t.soluc.rows()) {
         if (t.soluc.text(row, "ASIG") != t.soluc.text(row, "TAREA")) continue;  // a class row
@@ -35,13 +36,15 @@ void WriteOccupationSessions(ExportContext& run) {
         }
         rows.add("escritas");
 
-        formats::XmlElement element = appendSession(section, line::element, run, row, *session);
-        element.setAttribute(line::docente, itacaCode(run, t.teachers, *teacher, "DNI", run.codes.teachers));
-        element.setAttribute(line::ensenanza,
-                             itacaCode(run, t.teachers, *teacher, "ENSENANZA", run.codes.teachings));
-        element.setAttribute(line::ocupacion,
-                             itacaCode(run, t.catalogue, *occupation, "ABREV_ITACA", run.codes.occupations));
+        startSession(run, line::element, row, *session);
+        out.attribute(line::docente, itacaCode(run, t.teachers, *teacher, "DNI", run.codes.teachers));
+        out.attribute(line::ensenanza,
+                      itacaCode(run, t.teachers, *teacher, "ENSENANZA", run.codes.teachings));
+        out.attribute(line::ocupacion,
+                      itacaCode(run, t.catalogue, *occupation, "ABREV_ITACA", run.codes.occupations));
+        out.endElement();
     }
+    out.endElement();
 }
 
 }  // namespace to_itaca

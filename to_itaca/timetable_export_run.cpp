@@ -59,18 +59,13 @@ void closeTables(ExportTables& t) {
 }
 
 // The new root keeps four of the old root's attributes and takes the export time.
-formats::XmlElement replaceRoot(formats::XmlDocument& document) {
+void startRoot(const formats::XmlDocument& document, formats::XmlRootWriter& out) {
     const formats::XmlElement old = *document.root();
-    const AnsiString codigo = old.attribute(centro::codigo),
-                     denominacion = old.attribute(centro::denominacion), curso = old.attribute(centro::curso),
-                     version = old.attribute(centro::version);
-    formats::XmlElement root = document.replaceRoot(centro::element);
-    root.setAttribute(centro::codigo, codigo);
-    root.setAttribute(centro::denominacion, denominacion);
-    root.setAttribute(centro::curso, curso);
-    root.setAttribute(centro::fecha_exportacion, AnsiString(runs::localTimeText()));
-    root.setAttribute(centro::version, version);
-    return root;
+    out.attribute(centro::codigo, old.attribute(centro::codigo));
+    out.attribute(centro::denominacion, old.attribute(centro::denominacion));
+    out.attribute(centro::curso, old.attribute(centro::curso));
+    out.attribute(centro::fecha_exportacion, AnsiString(runs::localTimeText()));
+    out.attribute(centro::version, old.attribute(centro::version));
 }
 
 }  // namespace
@@ -103,14 +98,17 @@ runs::RunReport runTimetableExport(runs::MainWindowState& state, runs::Dialogs& 
             dialogs.busy(true);
             ExportTables tables = openTables(workspace);
             const ItacaCodes codes(document);
-            ExportContext exporting{tables, codes, state.templateCode, replaceRoot(document), {}, {}, 0};
+            // The import document is the centre document with a new root, written as the run goes.
+            formats::XmlRootWriter importDocument(document, centro::element);
+            startRoot(document, importDocument);
+            ExportContext exporting{tables, codes, state.templateCode, importDocument, {}, {}, 0};
             WriteGroupSessions(exporting);
             WriteOccupationSessions(exporting);
             report.details = exporting.reportLines();
             closeTables(tables);
             // The import document joins the commit of the rebuilt DIASHORAST: both appear, or neither.
             report.output = importDocumentPath(state.centreDocumentPath);
-            document.save(workspace.stageFile(report.output));
+            importDocument.save(workspace.stageFile(report.output));
         });
 }
 

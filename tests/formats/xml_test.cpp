@@ -63,18 +63,12 @@ TEST(Xml, ReadsAndWritesWindows1252) {
                                        "\"?>\n<centro denominacion=\"Educaci\xF3 \x80 \x8A &#322;\"/>\n");
         auto doc = XmlDocument::load(dir / "in.xml");
         EXPECT_EQ(doc.root()->attribute("denominacion").toUtf8(), "Educació € Š ?");
-        doc.replaceRoot("centro").setAttribute("denominacion", AnsiString::fromUtf8("Núria € ÿ"));
-        doc.save(dir / "out.xml");
+        XmlRootWriter out(doc, "centro");
+        out.attribute("denominacion", AnsiString::fromUtf8("Núria € ÿ"));
+        out.save(dir / "out.xml");
         EXPECT_EQ(readBytes(dir / "out.xml"), "<?xml version=\"1.0\" encoding=\"" + declared +
                                                   "\"?>\n<centro denominacion=\"N\xFAria \x80 \xFF\"/>\n");
     }
-    // A character the code page lacks, kept by the tree, is written as a character reference.
-    auto doc =
-        XmlDocument::parse("<?xml version=\"1.0\" encoding=\"windows-1252\"?><c a=\"&#322;\xE9\"/>", "t.xml");
-    TempDir dir;
-    doc.save(dir / "out.xml");
-    EXPECT_EQ(readBytes(dir / "out.xml"),
-              "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<c a=\"&#322;\xE9\"/>\n");
 }
 
 TEST(Xml, RefusesADocumentThatIsNotWellFormed) {
@@ -116,33 +110,38 @@ TEST(Xml, NeverExpandsEntityBombsNorFetchesExternalEntities) {
                                  (dir / "secret.txt").string() + "\">]><centro><aulas>&ext;</aulas></centro>";
     writeBytes(dir / "ext.xml", external);
     const auto doc = XmlDocument::load(dir / "ext.xml");
-    doc.save(dir / "out.xml");
+    XmlRootWriter(doc, "centro").save(dir / "out.xml");
     EXPECT_EQ(readBytes(dir / "out.xml").find("SECRET-CONTENT"), std::string::npos);
 }
 
-TEST(Xml, ReplacingTheRootKeepsEverythingOutsideIt) {
+TEST(Xml, ANewRootIsWrittenAmidEverythingOutsideTheOldOne) {
     TempDir dir;
     writeBytes(
         dir / "in.xml",
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!DOCTYPE centro [<!ATTLIST centro a CDATA "
         "#IMPLIED>]>\n<!-- antes -->\n<?proc uno?>\n<centro codigo=\"1\"><aulas/></centro>\n<!-- despues "
         "-->\n");
-    auto doc = XmlDocument::load(dir / "in.xml");
-    XmlElement root = doc.replaceRoot("centro");
-    root.setAttribute("codigo", AnsiString::fromUtf8("46"));
-    root.setAttribute("denominacion", AnsiString::fromUtf8("IES Núñez €"));
-    root.setAttribute("codigo", AnsiString::fromUtf8("47"));  // replaced in place, order kept
-    XmlElement section = root.appendElement("horarios_grupo");
-    section.appendElement("horario_grupo").setAttribute("dia", AnsiString::fromUtf8("L"));
-    doc.save(dir / "out.xml");
+    const auto doc = XmlDocument::load(dir / "in.xml");
+    XmlRootWriter root(doc, "centro");
+    root.attribute("codigo", AnsiString::fromUtf8("46"));
+    root.attribute("denominacion", AnsiString::fromUtf8("IES Núñez €"));
+    root.startElement("horarios_grupo");
+    root.startElement("horario_grupo");
+    root.attribute("dia", AnsiString::fromUtf8("L"));
+    root.attribute("marcas", AnsiString::fromUtf8("\"<>&\n\r\t'"));  // escaped as saving escapes them
+    root.endElement();
+    root.endElement();
+    root.startElement("horarios_ocupaciones");  // left empty
+    root.save(dir / "out.xml");
 
     const std::string out = readBytes(dir / "out.xml");
     EXPECT_EQ(
         out,
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!DOCTYPE centro [\n<!ATTLIST centro a CDATA "
-        "#IMPLIED>\n]>\n<!-- antes -->\n<?proc uno?>\n<centro codigo=\"47\" denominacion=\"IES N\xFA\xF1"
-        "ez &#8364;\"><horarios_grupo><horario_grupo dia=\"L\"/></horarios_grupo></centro>\n<!-- despues "
-        "-->\n");
+        "#IMPLIED>\n]>\n<!-- antes -->\n<?proc uno?>\n<centro codigo=\"46\" denominacion=\"IES N\xFA\xF1"
+        "ez &#8364;\"><horarios_grupo><horario_grupo dia=\"L\" "
+        "marcas=\"&quot;&lt;&gt;&amp;&#10;&#13;&#9;'\"/>"
+        "</horarios_grupo><horarios_ocupaciones/></centro>\n<!-- despues -->\n");
     const auto again = XmlDocument::load(dir / "out.xml");
     EXPECT_EQ(again.root()->attribute("denominacion").toUtf8(), "IES Núñez €");
 }
@@ -150,13 +149,14 @@ TEST(Xml, ReplacingTheRootKeepsEverythingOutsideIt) {
 TEST(Xml, SavesUtf8WithoutADeclaredEncodingAndReplacesTheTargetWhole) {
     TempDir dir;
     writeBytes(dir / "out.xml", "old result");
-    auto doc = XmlDocument::parse("<centro/>", "t.xml");
-    doc.replaceRoot("centro").setAttribute("nombre", AnsiString::fromUtf8("Àngels"));
-    doc.save(dir / "out.xml");
+    const auto doc = XmlDocument::parse("<centro/>", "t.xml");
+    XmlRootWriter out(doc, "centro");
+    out.attribute("nombre", AnsiString::fromUtf8("Àngels"));
+    out.save(dir / "out.xml");
     EXPECT_EQ(readBytes(dir / "out.xml"),
               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<centro nombre=\"\xC3\x80ngels\"/>\n");
     EXPECT_EQ(testing_support::snapshot(dir.path()).size(), 1u);  // no temporary file left
-    EXPECT_THROW(doc.save(dir / "no-such-folder" / "out.xml"), Error);
+    EXPECT_THROW(XmlRootWriter(doc, "centro").save(dir / "no-such-folder" / "out.xml"), Error);
 }
 
 }  // namespace
