@@ -162,10 +162,15 @@ std::size_t DbfTable::width(std::string_view name) const {
 }
 
 // A table has a handful of fields: a walk comparing names is quicker than building a key for a hash
-// lookup. The program names fields as the tables spell them, so an exact match is tried first.
+// lookup. The program names the same few fields over and over, with the same literal texts: where the
+// text asked for last stood, its field is tried first (checked by name, so a reused buffer is harmless).
+// The program names fields as the tables spell them, so an exact match is tried before any other.
 std::size_t DbfTable::fieldNumber(std::string_view name) const {
+    std::size_t& remembered =
+        recentFields_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % kRecentFields];
+    if (remembered < fieldList_.size() && fieldList_[remembered].def.name == name) return remembered;
     for (std::size_t i = 0; i < fieldList_.size(); ++i) {
-        if (fieldList_[i].def.name == name) return i;
+        if (fieldList_[i].def.name == name) return remembered = i;
     }
     const auto sameName = [name](const Field& f) {
         const std::string& n = f.def.name;

@@ -1,6 +1,7 @@
 // The dBase engine: tables read whole into memory, level 7 written, levels III to 7 read.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -156,7 +157,9 @@ private:
     std::string data_;
     const CodePage* codePage_ = nullptr;  // nullptr: Windows-1252
     mutable std::map<std::vector<std::size_t>, Index> indexes_;
-    std::unique_ptr<Registration> registration_;  // held while the table is open
+    static constexpr std::size_t kRecentFields = 16;
+    mutable std::array<std::size_t, kRecentFields> recentFields_{};  // see fieldNumber
+    std::unique_ptr<Registration> registration_;                     // held while the table is open
     FileLock lock_;
 };
 
