@@ -233,10 +233,6 @@ std::optional<XmlElement> XmlDocument::root() const {
     return XmlElement(top);
 }
 
-}  // namespace formats
-
-namespace formats {
-
 namespace {
 
 // What saving writes between two top-level nodes, and around the root.
