@@ -61,7 +61,7 @@ bool isBlankBinary(std::string_view b) {
 }
 
 // Lookup keys: each field's compare form, preceded by its length.
-void appendKeyPart(std::string& key, const std::string& part) {
+void appendKeyPart(std::string& key, std::string_view part) {
     key += static_cast<char>(part.size() & 0xFF);
     key += static_cast<char>(part.size() >> 8);
     key += part;
@@ -417,40 +417,47 @@ AnsiString DbfTable::asStored(std::string_view field, const AnsiString& value) c
 }
 
 AnsiString DbfTable::storedForm(const Field& f, const AnsiString& value) const {
-    if (f.def.type == 'C') return textAsStored(value, f.def.length);
-    return AnsiString(std::string(stripPadding(value.bytes())));
+    return AnsiString(std::string(storedView(f, value)));
+}
+
+std::string_view DbfTable::storedView(const Field& f, const AnsiString& value) const {
+    const std::string_view bytes = value.bytes();
+    return f.def.type == 'C' ? stripTrailingPadding(bytes.substr(0, f.def.length)) : stripPadding(bytes);
 }
 
 // How a stored cell compares in a lookup: a text without its padding, a binary number as its value.
-std::string DbfTable::compareForm(RecNo row, const Field& f) const {
+void DbfTable::appendCompareForm(std::string& key, RecNo row, const Field& f) const {
     switch (f.def.type) {
         case 'C':
+            if (!codePage_) return appendKeyPart(key, stripTrailingPadding(cell(row, f)));
+            [[fallthrough]];
         case 'I':
         case '+':
         case 'O':
-            return textOf(row, f).bytes();
+            return appendKeyPart(key, textOf(row, f).bytes());
         case 'N':
         case 'F':
         case 'L':
         case 'D':
-            return std::string(stripPadding(cell(row, f)));
+            return appendKeyPart(key, stripPadding(cell(row, f)));
         default:
-            return std::string(cell(row, f));
+            return appendKeyPart(key, cell(row, f));
     }
 }
 
 std::string DbfTable::keyOf(RecNo row, const std::vector<std::size_t>& fieldNos) const {
     std::string key;
-    for (std::size_t fieldNo : fieldNos) appendKeyPart(key, compareForm(row, fieldList_[fieldNo]));
+    for (std::size_t fieldNo : fieldNos) appendCompareForm(key, row, fieldList_[fieldNo]);
     return key;
 }
 
 DbfTable::Index& DbfTable::indexFor(const std::vector<std::size_t>& fieldNos) const {
-    auto [it, inserted] = indexes_.try_emplace(fieldNos);
-    if (inserted) {
-        for (RecNo r = firstRow(); r != 0; r = nextRow(r)) it->second[keyOf(r, fieldNos)].push_back(r);
+    for (FieldIndex& existing : indexes_) {
+        if (existing.fieldNos == fieldNos) return existing.rows;
     }
-    return it->second;
+    FieldIndex& made = indexes_.emplace_back(FieldIndex{fieldNos, {}});
+    for (RecNo r = firstRow(); r != 0; r = nextRow(r)) made.rows[keyOf(r, fieldNos)].push_back(r);
+    return made.rows;
 }
 
 void DbfTable::unindex(RecNo row, std::size_t fieldNo) {
@@ -470,11 +477,15 @@ void DbfTable::reindex(RecNo row, std::size_t fieldNo) {
 }
 
 std::optional<RecNo> DbfTable::locate(const std::vector<FieldMatch>& matches) const {
-    std::vector<std::size_t> fieldNos;
-    std::string key;
+    // Lookups come by the thousand: the field numbers and the key are put together in buffers kept
+    // from one lookup to the next.
+    thread_local std::vector<std::size_t> fieldNos;
+    thread_local std::string key;
+    fieldNos.clear();
+    key.clear();
     for (const FieldMatch& m : matches) {
         fieldNos.push_back(fieldNumber(m.field));
-        appendKeyPart(key, storedForm(fieldList_[fieldNos.back()], m.value).bytes());
+        appendKeyPart(key, storedView(fieldList_[fieldNos.back()], m.value));
     }
     const Index& index = indexFor(fieldNos);
     const auto it = index.find(key);

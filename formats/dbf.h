@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -133,8 +132,9 @@ private:
     double parseNumber(RecNo row, const Field& f, std::string_view text) const;
     AnsiString textOf(RecNo row, const Field& f) const;
     double numberOf(RecNo row, const Field& f) const;
-    std::string compareForm(RecNo row, const Field& f) const;
+    void appendCompareForm(std::string& key, RecNo row, const Field& f) const;
     AnsiString storedForm(const Field& f, const AnsiString& value) const;
+    std::string_view storedView(const Field& f, const AnsiString& value) const;
     std::string keyOf(RecNo row, const std::vector<std::size_t>& fieldNos) const;
     Index& indexFor(const std::vector<std::size_t>& fieldNos) const;
     void unindex(RecNo row, std::size_t fieldNo);
@@ -156,7 +156,11 @@ private:
     std::size_t liveCount_ = 0;
     std::string data_;
     const CodePage* codePage_ = nullptr;  // nullptr: Windows-1252
-    mutable std::map<std::vector<std::size_t>, Index> indexes_;
+    struct FieldIndex {
+        std::vector<std::size_t> fieldNos;  // the fields of the key, in the lookup's order
+        Index rows;
+    };
+    mutable std::vector<FieldIndex> indexes_;  // built by the first lookup on their fields
     static constexpr std::size_t kRecentFields = 16;
     mutable std::array<std::size_t, kRecentFields> recentFields_{};  // see fieldNumber
     std::unique_ptr<Registration> registration_;                     // held while the table is open
