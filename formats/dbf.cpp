@@ -212,11 +212,6 @@ std::string_view DbfTable::cell(RecNo row, const Field& f) const {
     return std::string_view(data_).substr((row - 1) * recordLength_ + f.offset, f.def.length);
 }
 
-char* DbfTable::cellForWrite(RecNo row, std::size_t fieldNo) {
-    checkRow(row);
-    return &data_[(row - 1) * recordLength_ + fieldList_[fieldNo].offset];
-}
-
 void DbfTable::failField(RecNo row, const Field& f, const std::string& what) const {
     throw Error("La tabla \"" + shown(shownAs_) + "\", registro " + std::to_string(row) + ", campo " +
                 f.def.name + ": " + what);
@@ -314,35 +309,40 @@ void DbfTable::checkWritable() const {
     }
 }
 
-// `encode` gives the field's new bytes. A write that changes nothing leaves the indexes alone.
+// `encode` writes the field's new bytes, all of its width, into a buffer. A write that changes nothing
+// leaves the indexes alone.
 template <typename Encode>
 void DbfTable::writeCell(RecNo row, std::string_view fieldName, Encode encode) {
     checkWritable();
+    checkRow(row);
     const std::size_t fieldNo = fieldNumber(fieldName);
     const Field& f = fieldList_[fieldNo];
-    const std::string bytes = encode(f);
-    if (cell(row, f) == bytes) return;
-    const bool live = !isDeleted(row);
-    if (live) unindex(row, fieldNo);
-    std::memcpy(cellForWrite(row, fieldNo), bytes.data(), bytes.size());
-    if (live) reindex(row, fieldNo);
+    char bytes[256];  // a field is at most 255 bytes wide
+    encode(f, bytes);
+    char* stored = &data_[(row - 1) * recordLength_ + f.offset];
+    if (std::memcmp(stored, bytes, f.def.length) == 0) return;
+    const bool indexed = !indexes_.empty() && data_[(row - 1) * recordLength_] != kDeleted;
+    if (indexed) unindex(row, fieldNo);
+    std::memcpy(stored, bytes, f.def.length);
+    if (indexed) reindex(row, fieldNo);
     dirty_ = true;
 }
 
 void DbfTable::setText(RecNo row, std::string_view fieldName, const AnsiString& value) {
-    writeCell(row, fieldName, [&](const Field& f) {
+    writeCell(row, fieldName, [&](const Field& f, char* out) {
         if (f.def.type != 'C') failField(row, f, "no es un campo de texto");
-        std::string bytes = value.bytes().substr(0, f.def.length);
+        const std::size_t n = std::min<std::size_t>(value.size(), f.def.length);
+        std::memcpy(out, value.bytes().data(), n);
         if (codePage_) {
-            for (char& c : bytes) c = static_cast<char>(codePage_->fromAnsi[static_cast<unsigned char>(c)]);
+            for (std::size_t i = 0; i < n; ++i)
+                out[i] = static_cast<char>(codePage_->fromAnsi[static_cast<unsigned char>(out[i])]);
         }
-        bytes.resize(f.def.length, ' ');
-        return bytes;
+        std::memset(out + n, ' ', f.def.length - n);
     });
 }
 
 void DbfTable::setNumber(RecNo row, std::string_view fieldName, double value) {
-    writeCell(row, fieldName, [&](const Field& f) {
+    writeCell(row, fieldName, [&](const Field& f, char* out) {
         if (f.def.type != 'N' && f.def.type != 'F') failField(row, f, "no es un campo numérico");
         char buf[400];
         const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
@@ -351,7 +351,8 @@ void DbfTable::setNumber(RecNo row, std::string_view fieldName, double value) {
         if (ec != std::errc() || n > f.def.length) {
             failField(row, f, "el número " + numberText(value) + " no cabe en el campo");
         }
-        return std::string(f.def.length - n, ' ') + std::string(buf, n);
+        std::memset(out, ' ', f.def.length - n);  // right-aligned
+        std::memcpy(out + (f.def.length - n), buf, n);
     });
 }
 
@@ -360,9 +361,9 @@ void DbfTable::setInteger(RecNo row, std::string_view fieldName, long long value
 }
 
 void DbfTable::setBoolean(RecNo row, std::string_view fieldName, bool value) {
-    writeCell(row, fieldName, [&](const Field& f) {
+    writeCell(row, fieldName, [&](const Field& f, char* out) {
         if (f.def.type != 'L') failField(row, f, "no es un campo lógico");
-        return std::string(1, value ? 'T' : 'F');
+        out[0] = value ? 'T' : 'F';
     });
 }
 

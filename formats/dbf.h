@@ -125,7 +125,6 @@ private:
     const Field& field(std::string_view name) const;
     std::size_t fieldNumber(std::string_view name) const;
     std::string_view cell(RecNo row, const Field& f) const;
-    char* cellForWrite(RecNo row, std::size_t fieldNo);
     void checkRow(RecNo row) const;
     void checkWritable() const;
     [[noreturn]] void failField(RecNo row, const Field& f, const std::string& what) const;
