@@ -22,6 +22,11 @@ const xmlChar* xml(std::string_view s, std::string& storage) {
     return reinterpret_cast<const xmlChar*>(storage.c_str());
 }
 
+bool hasName(const xmlChar* given, std::string_view name) {
+    const char* text = reinterpret_cast<const char*>(given);
+    return std::strncmp(text, name.data(), name.size()) == 0 && text[name.size()] == '\0';
+}
+
 bool hasName(xmlNode* node, std::string_view name) {
     return node->type == XML_ELEMENT_NODE && reinterpret_cast<const char*>(node->name) == name;
 }
@@ -120,16 +125,18 @@ bool XmlElement::hasAttribute(std::string_view name) const {
 }
 
 AnsiString XmlElement::attribute(std::string_view name) const {
-    std::string n;
-    const xmlAttr* found = xmlHasProp(node_, xml(name, n));
-    if (!found) return AnsiString();
-    // A parsed attribute's value is one text node, read where it is; anything else (entity references
-    // left unexpanded) is put together by libxml2.
-    const xmlNode* value = found->children;
+    const xmlAttr* found = node_->properties;
+    while (found && !hasName(found->name, name)) found = found->next;
+    // A parsed attribute's value is one text node, read where it is.
+    const xmlNode* value = found ? found->children : nullptr;
     if (value && !value->next && value->type == XML_TEXT_NODE) {
         return AnsiString::fromUtf8(trimControl(reinterpret_cast<const char*>(value->content)));
     }
-    xmlChar* joined = xmlNodeListGetString(node_->doc, value, 1);
+    // Anything else is put together by libxml2: a value with entity references left unexpanded, or a
+    // value the document type gives an element that does not write it.
+    if (!found && !node_->doc->intSubset && !node_->doc->extSubset) return AnsiString();
+    std::string n;
+    xmlChar* joined = xmlGetProp(node_, xml(name, n));
     const AnsiString converted =
         AnsiString::fromUtf8(trimControl(joined ? reinterpret_cast<const char*>(joined) : ""));
     xmlFree(joined);

@@ -47,6 +47,21 @@ TEST(Xml, AttributesAreTrimmedAndConverted) {
     EXPECT_FALSE(teachers[0].hasAttribute(centre::docente::documento));
 }
 
+// Values read in place must not lose what libxml2 puts together: an entity named in a value, and a
+// default the document type gives.
+TEST(Xml, AttributesWithEntitiesOrDefaultsOfTheDocumentType) {
+    const auto doc = XmlDocument::parse(
+        "<!DOCTYPE centro [<!ENTITY e \"ESO\"><!ATTLIST docente ensenanza CDATA \"BACH\">]>"
+        "<centro><docentes><docente nombre=\" A&e;B \"/><docente ensenanza=\"ESO\"/></docentes></centro>",
+        "t.xml");
+    const auto teachers = doc.select(centre::docente::path);
+    ASSERT_EQ(teachers.size(), 2u);
+    EXPECT_EQ(teachers[0].attribute(centre::docente::nombre).bytes(), "AESOB");
+    EXPECT_EQ(teachers[0].attribute(centre::docente::ensenanza).bytes(), "BACH");
+    EXPECT_EQ(teachers[1].attribute(centre::docente::ensenanza).bytes(), "ESO");
+    EXPECT_EQ(teachers[1].attribute(centre::docente::documento).bytes(), "");
+}
+
 TEST(Xml, ReadsTheDeclaredEncoding) {
     const auto doc = XmlDocument::parse(
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><centro denominacion=\"IES Vall d'Alb\xE0\"/>",
