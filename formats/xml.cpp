@@ -6,6 +6,7 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -249,33 +250,39 @@ constexpr std::string_view kLineEnd = "\n";
 // characters and the three white-space controls as references, every other character as it is (the
 // encoder turns what the encoding cannot hold into a character reference).
 void appendEscaped(std::string& out, std::string_view utf8) {
-    for (char c : utf8) {
-        switch (c) {
+    std::size_t plain = 0;  // the start of the run of characters written as they are
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        const char* reference = nullptr;
+        switch (utf8[at]) {
             case '\n':
-                out += "&#10;";
+                reference = "&#10;";
                 break;
             case '\r':
-                out += "&#13;";
+                reference = "&#13;";
                 break;
             case '\t':
-                out += "&#9;";
+                reference = "&#9;";
                 break;
             case '"':
-                out += "&quot;";
+                reference = "&quot;";
                 break;
             case '<':
-                out += "&lt;";
+                reference = "&lt;";
                 break;
             case '>':
-                out += "&gt;";
+                reference = "&gt;";
                 break;
             case '&':
-                out += "&amp;";
+                reference = "&amp;";
                 break;
             default:
-                out += c;
+                continue;
         }
+        out.append(utf8, plain, at - plain);
+        out += reference;
+        plain = at + 1;
     }
+    out.append(utf8, plain, std::string_view::npos);
 }
 
 }  // namespace
@@ -332,7 +339,14 @@ void XmlRootWriter::attribute(std::string_view name, const AnsiString& value) {
     text_ += ' ';
     text_ += name;
     text_ += "=\"";
-    appendEscaped(text_, value.toUtf8());
+    const std::string_view bytes = value.bytes();
+    // Most values are plain ASCII, the same in Windows-1252 and in UTF-8.
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        appendEscaped(text_, bytes);
+    } else {
+        appendEscaped(text_, value.toUtf8());
+    }
     put("\"");
 }
 
