@@ -477,7 +477,7 @@ void DbfTable::reindex(RecNo row, std::size_t fieldNo) {
     }
 }
 
-std::optional<RecNo> DbfTable::locate(const std::vector<FieldMatch>& matches) const {
+std::optional<RecNo> DbfTable::locate(std::initializer_list<FieldMatch> matches) const {
     // Lookups come by the thousand: the field numbers and the key are put together in buffers kept
     // from one lookup to the next.
     thread_local std::vector<std::size_t> fieldNos;

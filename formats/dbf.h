@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -104,7 +105,7 @@ public:
 
     // The first row in stored order whose fields equal the values exactly (letter case included). A value
     // is compared as it would read back once stored: cut to the field's width, without trailing blanks.
-    std::optional<RecNo> locate(const std::vector<FieldMatch>& matches) const;
+    std::optional<RecNo> locate(std::initializer_list<FieldMatch> matches) const;
     // The form in which a value would read back once stored in the field, as lookups compare it.
     AnsiString asStored(std::string_view field, const AnsiString& value) const;
 

@@ -1,8 +1,8 @@
 // Exact lookups as both runs make them.
 #pragma once
 
+#include <initializer_list>
 #include <optional>
-#include <vector>
 
 #include "formats/dbf.h"
 
@@ -10,7 +10,7 @@ namespace runs {
 
 // An exact lookup that finds nothing when any of its values is empty: an empty code names nothing.
 inline std::optional<formats::RecNo> lookupNonEmpty(const formats::DbfTable& table,
-                                                    const std::vector<formats::FieldMatch>& matches) {
+                                                    std::initializer_list<formats::FieldMatch> matches) {
     for (const auto& m : matches) {
         if (m.value.empty()) return std::nullopt;
     }
