@@ -35,12 +35,17 @@ void startSession(ExportContext& run, std::string_view name, formats::RecNo row,
     out.attribute(sesion::hora_hasta, session.to);
 }
 
-AnsiString itacaCode(ExportContext& run, const formats::DbfTable& table, formats::RecNo row,
-                     std::string_view field, const CodesOfAKind& kind) {
-    const AnsiString stored = table.text(row, field);
-    AnsiString whole = kind.restore(stored, table.width(field));
-    if (whole != stored) ++run.restoredCodes;
-    return whole;
+const AnsiString& itacaCode(ExportContext& run, const formats::DbfTable& table, formats::RecNo row,
+                            const char* field, const CodesOfAKind& kind) {
+    auto [it, first] = run.restored.try_emplace({&table, row, field});
+    ExportContext::Restored& code = it->second;
+    if (first) {
+        const AnsiString stored = table.text(row, field);
+        code.code = kind.restore(stored, table.width(field));
+        code.wasCut = code.code != stored;
+    }
+    if (code.wasCut) ++run.restoredCodes;
+    return code.code;
 }
 
 std::vector<std::string> ExportContext::reportLines() const {

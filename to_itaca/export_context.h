@@ -2,7 +2,9 @@
 // codes, and the row tests and lookups every SOLUC row goes through.
 #pragma once
 
+#include <functional>
 #include <optional>
+#include <unordered_map>
 
 #include "formats/dbf.h"
 #include "formats/xml.h"
@@ -27,6 +29,26 @@ struct ExportContext {
     runs::Tally classRows, occupationRows;
     std::size_t restoredCodes = 0;
     std::vector<std::string> reportLines() const;
+
+    // The ITACA codes already given back, by table, row and field: SOLUC names the same few hundred rows
+    // tens of thousands of times.
+    struct CodeOf {
+        const formats::DbfTable* table;
+        formats::RecNo row;
+        const char* field;  // the field's name, a literal
+        bool operator==(const CodeOf&) const = default;
+    };
+    struct CodeOfHash {
+        std::size_t operator()(const CodeOf& c) const {
+            return std::hash<const void*>()(c.table) ^ (c.row * 0x9E3779B97F4A7C15u) ^
+                   (std::hash<const void*>()(c.field) << 1);
+        }
+    };
+    struct Restored {
+        AnsiString code;
+        bool wasCut;
+    };
+    std::unordered_map<CodeOf, Restored, CodeOfHash> restored = {};
 };
 
 // A placed row: DIA and HORA are both other than 0 (an empty one reads as 0).
@@ -46,9 +68,10 @@ std::optional<Session> lookupSession(const formats::DbfTable& grid, const format
 // with: the template, the day letter and the session's order and times. The caller adds its own and ends it.
 void startSession(ExportContext& run, std::string_view name, formats::RecNo row, const Session& session);
 
-// A field's text, with an ITACA code the field had to cut given back whole (and counted).
-AnsiString itacaCode(ExportContext& run, const formats::DbfTable& table, formats::RecNo row,
-                     std::string_view field, const CodesOfAKind& kind);
+// A field's text, with an ITACA code the field had to cut given back whole (and counted). `field` is a
+// literal: the code is remembered by where its name stands.
+const AnsiString& itacaCode(ExportContext& run, const formats::DbfTable& table, formats::RecNo row,
+                            const char* field, const CodesOfAKind& kind);
 
 // The two sections of the import document, each from a pass over SOLUC.
 void WriteGroupSessions(ExportContext& run);
