@@ -15,13 +15,18 @@ AnsiString dayLetter(const formats::DbfTable& soluc, formats::RecNo row) {
     return day >= 1 && day <= 7 ? AnsiString(letters[day - 1]) : AnsiString();
 }
 
-std::optional<Session> lookupSession(const formats::DbfTable& grid, const formats::DbfTable& soluc,
-                                     formats::RecNo row) {
-    const auto found =
-        runs::lookupNonEmpty(grid, {{"HORA", AnsiString(formats::numberText(soluc.number(row, "HORA")))}});
-    if (!found) return std::nullopt;
-    return Session{grid.text(*found, "SESION_ORDEN"), grid.text(*found, "HORADESDE"),
-                   grid.text(*found, "HORAHASTA")};
+const Session* lookupSession(ExportContext& run, formats::RecNo row) {
+    const double hour = run.tables.soluc.number(row, "HORA");
+    auto [it, first] = run.sessions.try_emplace(hour);
+    if (first) {
+        const formats::DbfTable& grid = run.tables.grid;
+        if (const auto found =
+                runs::lookupNonEmpty(grid, {{"HORA", AnsiString(formats::numberText(hour))}})) {
+            it->second = Session{grid.text(*found, "SESION_ORDEN"), grid.text(*found, "HORADESDE"),
+                                 grid.text(*found, "HORAHASTA")};
+        }
+    }
+    return it->second ? &*it->second : nullptr;
 }
 
 void startSession(ExportContext& run, std::string_view name, formats::RecNo row, const Session& session) {

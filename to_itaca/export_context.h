@@ -18,6 +18,10 @@ struct ExportTables {
     formats::DbfTable soluc, groups, courses, teachers, rooms, catalogue, grid, assignments;
 };
 
+// A row of DIASHORAST found by a SOLUC row's hour.
+struct Session {
+    AnsiString order, from, to;
+};
 struct ExportContext {
     ExportTables& tables;
     const ItacaCodes& codes;
@@ -49,20 +53,18 @@ struct ExportContext {
         bool wasCut;
     };
     std::unordered_map<CodeOf, Restored, CodeOfHash> restored = {};
+    // The sessions of DIASHORAST by SOLUC's HORA, as found.
+    std::unordered_map<double, std::optional<Session>> sessions = {};
 };
+
+// The row of DIASHORAST a SOLUC row's hour names, found by HORA's text form (formats::numberText) in
+// DIASHORAST's HORA; nullptr when there is none.
+const Session* lookupSession(ExportContext& run, formats::RecNo row);
 
 // A placed row: DIA and HORA are both other than 0 (an empty one reads as 0).
 bool isPlaced(const formats::DbfTable& soluc, formats::RecNo row);
 // "L" to "D" for days 1 to 7; empty for any other day.
 AnsiString dayLetter(const formats::DbfTable& soluc, formats::RecNo row);
-
-// A row of DIASHORAST found by a SOLUC row's hour.
-struct Session {
-    AnsiString order, from, to;
-};
-// Found by HORA's text form (formats::numberText) in DIASHORAST's HORA.
-std::optional<Session> lookupSession(const formats::DbfTable& grid, const formats::DbfTable& soluc,
-                                     formats::RecNo row);
 
 // Starts an element of the current section named `name`, with the five attributes both sections begin
 // with: the template, the day letter and the session's order and times. The caller adds its own and ends it.

@@ -31,7 +31,7 @@ void WriteGroupSessions(ExportContext& run) {
         }
         const auto teacher = lookupNonEmpty(t.teachers, {{"ABREV", t.soluc.text(row, "PROF")}});
         const auto room = lookupNonEmpty(t.rooms, {{"ABREV", t.soluc.text(row, "AULA")}});
-        const auto session = lookupSession(t.grid, t.soluc, row);
+        const Session* session = lookupSession(run, row);
         if (!session) {
             rows.add("pasadas por alto, su hora no está en DIASHORAST");
             continue;

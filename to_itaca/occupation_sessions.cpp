@@ -29,7 +29,7 @@ void WriteOccupationSessions(ExportContext& run) {
             rows.add("pasadas por alto, su profesor no está en PROFT");
             continue;
         }
-        const auto session = lookupSession(t.grid, t.soluc, row);
+        const Session* session = lookupSession(run, row);
         if (!session) {
             rows.add("pasadas por alto, su hora no está en DIASHORAST");
             continue;
