@@ -166,8 +166,9 @@ std::size_t DbfTable::width(std::string_view name) const {
 // text asked for last stood, its field is tried first (checked by name, so a reused buffer is harmless).
 // The program names fields as the tables spell them, so an exact match is tried before any other.
 std::size_t DbfTable::fieldNumber(std::string_view name) const {
-    std::size_t& remembered =
-        recentFields_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % kRecentFields];
+    // The address, mixed so that names that stand side by side fall apart.
+    const std::uint64_t mixed = reinterpret_cast<std::uintptr_t>(name.data()) * 0x9E3779B97F4A7C15u;
+    std::size_t& remembered = recentFields_[mixed >> (64 - kRecentFieldBits)];
     if (remembered < fieldList_.size() && fieldList_[remembered].def.name == name) return remembered;
     for (std::size_t i = 0; i < fieldList_.size(); ++i) {
         if (fieldList_[i].def.name == name) return remembered = i;

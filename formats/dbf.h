@@ -161,9 +161,9 @@ private:
         Index rows;
     };
     mutable std::vector<FieldIndex> indexes_;  // built by the first lookup on their fields
-    static constexpr std::size_t kRecentFields = 16;
-    mutable std::array<std::size_t, kRecentFields> recentFields_{};  // see fieldNumber
-    std::unique_ptr<Registration> registration_;                     // held while the table is open
+    static constexpr int kRecentFieldBits = 6;
+    mutable std::array<std::size_t, std::size_t{1} << kRecentFieldBits> recentFields_{};  // see fieldNumber
+    std::unique_ptr<Registration> registration_;  // held while the table is open
     FileLock lock_;
 };
 
