@@ -80,13 +80,15 @@ public:
 
 private:
     // The line's teacher and room codes; empty for a document or room the tables do not hold.
-    void findTeacherAndRoom(const formats::XmlElement& element, Line& line) const {
-        if (auto t = lookupNonEmpty(teachers_, {{"DNI", element.attribute(horario_grupo::docente)}})) {
-            line.teacher = teachers_.text(*t, "ABREV");
-        }
-        if (auto r = lookupNonEmpty(rooms_, {{"ABREV_ITACA", element.attribute(horario_grupo::aula)}})) {
-            line.room = rooms_.text(*r, "ABREV");
-        }
+    void findTeacherAndRoom(const formats::XmlElement& element, Line& line) {
+        const auto& teacher =
+            teacherCodes_.get(element.attribute(horario_grupo::docente),
+                              [&](const auto& dni) { return codeOf(teachers_, "DNI", dni, "ABREV"); });
+        const auto& room = roomCodes_.get(element.attribute(horario_grupo::aula), [&](const auto& code) {
+            return codeOf(rooms_, "ABREV_ITACA", code, "ABREV");
+        });
+        if (teacher) line.teacher = *teacher;
+        if (room) line.room = *room;
     }
 
     void fillBlanks(RecNo row, const Line& line) {
@@ -138,6 +140,7 @@ private:
 
     ConversionContext& run_;
     DbfTable assignments_, groups_, teachers_, rooms_;
+    RememberedLookups teacherCodes_, roomCodes_;
     TouchedRows touched_;
 };
 

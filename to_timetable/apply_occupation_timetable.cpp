@@ -50,6 +50,7 @@ void ApplyOccupationTimetable(ConversionContext& run) {
     DbfTable assignments = run.workspace.open(formats::tables::ASIGT().name);
     DbfTable teachers = run.workspace.open(formats::tables::PROFT().name);
     TaskAssignments tasks(assignments);
+    RememberedLookups taskCodes, teacherCodes;
     const auto lines = run.document.select(horario_ocupacion::path);
     if (!lines.empty()) run.occupationLines.add("leídas", lines.size());
     for (const auto& line : lines) {
@@ -59,11 +60,18 @@ void ApplyOccupationTimetable(ConversionContext& run) {
         }
         const AnsiString occupation = line.attribute(horario_ocupacion::ocupacion);
         // Only task rows: a subject that shares the occupation's ITACA code is another thing.
-        const auto task =
-            lookupNonEmpty(catalogue, {{"ABREV_ITACA", occupation}, {"ESTAREA", AnsiString("T")}});
-        const AnsiString taskCode = task ? catalogue.text(*task, "COD") : AnsiString();
-        const auto teacher = lookupNonEmpty(teachers, {{"DNI", line.attribute(horario_ocupacion::docente)}});
-        const AnsiString teacherCode = teacher ? teachers.text(*teacher, "ABREV") : AnsiString();
+        const auto& task =
+            taskCodes.get(occupation, [&](const AnsiString& code) -> std::optional<AnsiString> {
+                const auto row =
+                    lookupNonEmpty(catalogue, {{"ABREV_ITACA", code}, {"ESTAREA", AnsiString("T")}});
+                if (!row) return std::nullopt;
+                return catalogue.text(*row, "COD");
+            });
+        const AnsiString taskCode = task.value_or(AnsiString());
+        const auto& teacher =
+            teacherCodes.get(line.attribute(horario_ocupacion::docente),
+                             [&](const auto& dni) { return codeOf(teachers, "DNI", dni, "ABREV"); });
+        const AnsiString teacherCode = teacher.value_or(AnsiString());
         if (!task) run.occupationLines.add("contadas sin tarea (su ocupación no está en ASIGNOMT)");
         if (!teacher) run.occupationLines.add("contadas sin profesor (su docente no está en PROFT)");
 

@@ -40,4 +40,11 @@ std::optional<formats::XmlElement> FirstByAttribute::find(const AnsiString& valu
     return it->second;
 }
 
+std::optional<AnsiString> codeOf(const formats::DbfTable& table, std::string_view by, const AnsiString& value,
+                                 std::string_view result) {
+    const auto row = lookupNonEmpty(table, {{by, value}});
+    if (!row) return std::nullopt;
+    return table.text(*row, result);
+}
+
 }  // namespace to_timetable

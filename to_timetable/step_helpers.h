@@ -36,6 +36,27 @@ private:
 
 using runs::lookupNonEmpty;
 
+// What a lookup in a table the step does not change gave for each value, found once per value: the
+// timetable lines name the same teachers, rooms and occupations again and again.
+class RememberedLookups {
+public:
+    // `find` gives the code for `value`, or nullopt when the table has none.
+    template <typename Find>
+    const std::optional<AnsiString>& get(const AnsiString& value, Find find) {
+        auto [it, first] = known_.try_emplace(value.bytes());
+        if (first) it->second = find(value);
+        return it->second;
+    }
+
+private:
+    std::unordered_map<std::string, std::optional<AnsiString>> known_;
+};
+
+// The code in `result` of the first row of `table` whose `by` equals `value`; nullopt for none (an empty
+// value finds none).
+std::optional<AnsiString> codeOf(const formats::DbfTable& table, std::string_view by, const AnsiString& value,
+                                 std::string_view result);
+
 // The first element, in document order, whose attribute equals a value exactly; an empty value finds none.
 class FirstByAttribute {
 public:
