@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -61,10 +62,10 @@ bool isBlankBinary(std::string_view b) {
 }
 
 // Lookup keys: each field's compare form, preceded by its length.
-void appendKeyPart(std::string& key, std::string_view part) {
-    key += static_cast<char>(part.size() & 0xFF);
-    key += static_cast<char>(part.size() >> 8);
-    key += part;
+// Adds one field's compare form to the hash of a lookup key.
+void addKeyPart(std::uint64_t& hash, std::string_view part) {
+    const std::uint64_t h = std::hash<std::string_view>()(part);
+    hash ^= h + 0x9E3779B97F4A7C15u + (hash << 6) + (hash >> 2);
 }
 
 // The tables held open in this process: a second open of the same file is refused.
@@ -373,7 +374,7 @@ RecNo DbfTable::append() {
     data_.append(recordLength_, ' ');
     const RecNo row = ++recordCount_;
     ++liveCount_;
-    for (auto& [fieldNos, index] : indexes_) index[keyOf(row, fieldNos)].push_back(row);
+    for (auto& [fieldNos, index] : indexes_) index[hashOf(row, fieldNos)].push_back(row);
     dirty_ = true;
     return row;
 }
@@ -382,7 +383,7 @@ void DbfTable::remove(RecNo row) {
     checkWritable();
     if (isDeleted(row)) return;
     for (auto& [fieldNos, index] : indexes_) {
-        auto& rows = index[keyOf(row, fieldNos)];
+        auto& rows = index[hashOf(row, fieldNos)];
         rows.erase(std::lower_bound(rows.begin(), rows.end(), row));
     }
     data_[(row - 1) * recordLength_] = kDeleted;
@@ -427,30 +428,33 @@ std::string_view DbfTable::storedView(const Field& f, const AnsiString& value) c
     return f.def.type == 'C' ? stripTrailingPadding(bytes.substr(0, f.def.length)) : stripPadding(bytes);
 }
 
-// How a stored cell compares in a lookup: a text without its padding, a binary number as its value.
-void DbfTable::appendCompareForm(std::string& key, RecNo row, const Field& f) const {
+// How a stored cell compares in a lookup: a text without its padding, a binary number as its value. The
+// view is into the table, or into `scratch` for a form that had to be made.
+std::string_view DbfTable::compareForm(RecNo row, const Field& f, std::string& scratch) const {
     switch (f.def.type) {
         case 'C':
-            if (!codePage_) return appendKeyPart(key, stripTrailingPadding(cell(row, f)));
+            if (!codePage_) return stripTrailingPadding(cell(row, f));
             [[fallthrough]];
         case 'I':
         case '+':
         case 'O':
-            return appendKeyPart(key, textOf(row, f).bytes());
+            return scratch = textOf(row, f).bytes();
         case 'N':
         case 'F':
         case 'L':
         case 'D':
-            return appendKeyPart(key, stripPadding(cell(row, f)));
+            return stripPadding(cell(row, f));
         default:
-            return appendKeyPart(key, cell(row, f));
+            return cell(row, f);
     }
 }
 
-std::string DbfTable::keyOf(RecNo row, const std::vector<std::size_t>& fieldNos) const {
-    std::string key;
-    for (std::size_t fieldNo : fieldNos) appendCompareForm(key, row, fieldList_[fieldNo]);
-    return key;
+// An index keeps the rows by the hash of their key; a lookup checks the rows under its hash field by field.
+std::uint64_t DbfTable::hashOf(RecNo row, const std::vector<std::size_t>& fieldNos) const {
+    std::uint64_t hash = 0;
+    std::string scratch;
+    for (std::size_t fieldNo : fieldNos) addKeyPart(hash, compareForm(row, fieldList_[fieldNo], scratch));
+    return hash;
 }
 
 DbfTable::Index& DbfTable::indexFor(const std::vector<std::size_t>& fieldNos) const {
@@ -458,14 +462,14 @@ DbfTable::Index& DbfTable::indexFor(const std::vector<std::size_t>& fieldNos) co
         if (existing.fieldNos == fieldNos) return existing.rows;
     }
     FieldIndex& made = indexes_.emplace_back(FieldIndex{fieldNos, {}});
-    for (RecNo r = firstRow(); r != 0; r = nextRow(r)) made.rows[keyOf(r, fieldNos)].push_back(r);
+    for (RecNo r = firstRow(); r != 0; r = nextRow(r)) made.rows[hashOf(r, fieldNos)].push_back(r);
     return made.rows;
 }
 
 void DbfTable::unindex(RecNo row, std::size_t fieldNo) {
     for (auto& [fieldNos, index] : indexes_) {
         if (std::find(fieldNos.begin(), fieldNos.end(), fieldNo) == fieldNos.end()) continue;
-        auto& rows = index[keyOf(row, fieldNos)];
+        auto& rows = index[hashOf(row, fieldNos)];
         rows.erase(std::lower_bound(rows.begin(), rows.end(), row));
     }
 }
@@ -473,26 +477,36 @@ void DbfTable::unindex(RecNo row, std::size_t fieldNo) {
 void DbfTable::reindex(RecNo row, std::size_t fieldNo) {
     for (auto& [fieldNos, index] : indexes_) {
         if (std::find(fieldNos.begin(), fieldNos.end(), fieldNo) == fieldNos.end()) continue;
-        auto& rows = index[keyOf(row, fieldNos)];
+        auto& rows = index[hashOf(row, fieldNos)];
         rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);
     }
 }
 
 std::optional<RecNo> DbfTable::locate(std::initializer_list<FieldMatch> matches) const {
-    // Lookups come by the thousand: the field numbers and the key are put together in buffers kept
-    // from one lookup to the next.
+    // Lookups come by the thousand: the field numbers and the wanted forms are put together in buffers
+    // kept from one lookup to the next.
     thread_local std::vector<std::size_t> fieldNos;
-    thread_local std::string key;
+    thread_local std::vector<std::string_view> wanted;
     fieldNos.clear();
-    key.clear();
+    wanted.clear();
+    std::uint64_t hash = 0;
     for (const FieldMatch& m : matches) {
         fieldNos.push_back(fieldNumber(m.field));
-        appendKeyPart(key, storedView(fieldList_[fieldNos.back()], m.value));
+        wanted.push_back(storedView(fieldList_[fieldNos.back()], m.value));
+        addKeyPart(hash, wanted.back());
     }
     const Index& index = indexFor(fieldNos);
-    const auto it = index.find(key);
-    if (it == index.end() || it->second.empty()) return std::nullopt;
-    return it->second.front();
+    const auto it = index.find(hash);
+    if (it == index.end()) return std::nullopt;
+    std::string scratch;
+    for (RecNo row : it->second) {  // in table order
+        bool equal = true;
+        for (std::size_t i = 0; equal && i < fieldNos.size(); ++i) {
+            equal = compareForm(row, fieldList_[fieldNos[i]], scratch) == wanted[i];
+        }
+        if (equal) return row;
+    }
+    return std::nullopt;
 }
 
 std::string DbfTable::fileBytes() const {

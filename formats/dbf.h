@@ -118,7 +118,7 @@ private:
         FieldDef def;
         std::size_t offset;
     };
-    using Index = std::unordered_map<std::string, std::vector<RecNo>>;
+    using Index = std::unordered_map<std::uint64_t, std::vector<RecNo>>;  // rows by their key's hash
     class Registration;
 
     DbfTable();
@@ -132,10 +132,10 @@ private:
     double parseNumber(RecNo row, const Field& f, std::string_view text) const;
     AnsiString textOf(RecNo row, const Field& f) const;
     double numberOf(RecNo row, const Field& f) const;
-    void appendCompareForm(std::string& key, RecNo row, const Field& f) const;
+    std::string_view compareForm(RecNo row, const Field& f, std::string& scratch) const;
     AnsiString storedForm(const Field& f, const AnsiString& value) const;
     std::string_view storedView(const Field& f, const AnsiString& value) const;
-    std::string keyOf(RecNo row, const std::vector<std::size_t>& fieldNos) const;
+    std::uint64_t hashOf(RecNo row, const std::vector<std::size_t>& fieldNos) const;
     Index& indexFor(const std::vector<std::size_t>& fieldNos) const;
     void unindex(RecNo row, std::size_t fieldNo);
     void reindex(RecNo row, std::size_t fieldNo);
