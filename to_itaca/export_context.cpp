@@ -5,18 +5,17 @@
 
 namespace to_itaca {
 
-bool isPlaced(const formats::DbfTable& soluc, formats::RecNo row) {
-    return soluc.integer(row, "DIA") != 0 && soluc.number(row, "HORA") != 0;
+Placement placementOf(const formats::DbfTable& soluc, formats::RecNo row) {
+    const long long day = soluc.integer(row, "DIA");
+    return {day, day != 0 ? soluc.number(row, "HORA") : 0};  // HORA is not read for a row with no day
 }
 
-AnsiString dayLetter(const formats::DbfTable& soluc, formats::RecNo row) {
+AnsiString dayLetter(long long day) {
     static const char* const letters[] = {"L", "M", "X", "J", "V", "S", "D"};
-    const long long day = soluc.integer(row, "DIA");
     return day >= 1 && day <= 7 ? AnsiString(letters[day - 1]) : AnsiString();
 }
 
-const Session* lookupSession(ExportContext& run, formats::RecNo row) {
-    const double hour = run.tables.soluc.number(row, "HORA");
+const Session* lookupSession(ExportContext& run, double hour) {
     auto [it, first] = run.sessions.try_emplace(hour);
     if (first) {
         const formats::DbfTable& grid = run.tables.grid;
@@ -29,12 +28,13 @@ const Session* lookupSession(ExportContext& run, formats::RecNo row) {
     return it->second ? &*it->second : nullptr;
 }
 
-void startSession(ExportContext& run, std::string_view name, formats::RecNo row, const Session& session) {
+void startSession(ExportContext& run, std::string_view name, const Placement& placed,
+                  const Session& session) {
     namespace sesion = formats::centre::sesion_horario;
     formats::XmlRootWriter& out = run.document;
     out.startElement(name);
     out.attribute(sesion::plantilla, run.templateCode);
-    out.attribute(sesion::dia_semana, dayLetter(run.tables.soluc, row));
+    out.attribute(sesion::dia_semana, dayLetter(placed.day));
     out.attribute(sesion::sesion_orden, session.order);
     out.attribute(sesion::hora_desde, session.from);
     out.attribute(sesion::hora_hasta, session.to);

@@ -57,18 +57,23 @@ struct ExportContext {
     std::unordered_map<double, std::optional<Session>> sessions = {};
 };
 
+// Where SOLUC placed a row: its DIA and HORA (an empty one reads as 0). A placed row has both other than 0.
+struct Placement {
+    long long day;
+    double hour;
+    bool placed() const { return day != 0 && hour != 0; }
+};
+Placement placementOf(const formats::DbfTable& soluc, formats::RecNo row);
+// "L" to "D" for days 1 to 7; empty for any other day.
+AnsiString dayLetter(long long day);
+
 // The row of DIASHORAST a SOLUC row's hour names, found by HORA's text form (formats::numberText) in
 // DIASHORAST's HORA; nullptr when there is none.
-const Session* lookupSession(ExportContext& run, formats::RecNo row);
-
-// A placed row: DIA and HORA are both other than 0 (an empty one reads as 0).
-bool isPlaced(const formats::DbfTable& soluc, formats::RecNo row);
-// "L" to "D" for days 1 to 7; empty for any other day.
-AnsiString dayLetter(const formats::DbfTable& soluc, formats::RecNo row);
+const Session* lookupSession(ExportContext& run, double hour);
 
 // Starts an element of the current section named `name`, with the five attributes both sections begin
 // with: the template, the day letter and the session's order and times. The caller adds its own and ends it.
-void startSession(ExportContext& run, std::string_view name, formats::RecNo row, const Session& session);
+void startSession(ExportContext& run, std::string_view name, const Placement& placed, const Session& session);
 
 // A field's text, with an ITACA code the field had to cut given back whole (and counted). `field` is a
 // literal: the code is remembered by where its name stands.

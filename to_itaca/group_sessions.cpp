@@ -15,7 +15,8 @@ void WriteGroupSessions(ExportContext& run) {
     runs::Tally& rows = run.classRows;
     for (formats::RecNo row : t.soluc.rows()) {
         if (t.soluc.text(row, "ASIG") == t.soluc.text(row, "TAREA")) continue;  // an occupation row
-        if (!isPlaced(t.soluc, row)) {
+        const Placement placed = placementOf(t.soluc, row);
+        if (!placed.placed()) {
             rows.add("sin colocar (DIA u HORA vacíos)");
             continue;
         }
@@ -31,7 +32,7 @@ void WriteGroupSessions(ExportContext& run) {
         }
         const auto teacher = lookupNonEmpty(t.teachers, {{"ABREV", t.soluc.text(row, "PROF")}});
         const auto room = lookupNonEmpty(t.rooms, {{"ABREV", t.soluc.text(row, "AULA")}});
-        const Session* session = lookupSession(run, row);
+        const Session* session = lookupSession(run, placed.hour);
         if (!session) {
             rows.add("pasadas por alto, su hora no está en DIASHORAST");
             continue;
@@ -40,7 +41,7 @@ void WriteGroupSessions(ExportContext& run) {
         if (!teacher) rows.add("escritas sin docente (su profesor no está en PROFT)");
         if (!room) rows.add("escritas sin aula (su aula no está en AULAT)");
 
-        startSession(run, line::element, row, *session);
+        startSession(run, line::element, placed, *session);
         out.attribute(line::grupo, itacaCode(run, t.groups, *group, "CLAVE", run.codes.groups));
         out.attribute(line::ensenanza, itacaCode(run, t.groups, *group, "ENSENANZA", run.codes.teachings));
         out.attribute(line::curso, itacaCode(run, t.groups, *group, "CLAVECURSO", run.codes.courses));

@@ -15,7 +15,8 @@ void WriteOccupationSessions(ExportContext& run) {
     runs::Tally& rows = run.occupationRows;
     for (formats::RecNo row : t.soluc.rows()) {
         if (t.soluc.text(row, "ASIG") != t.soluc.text(row, "TAREA")) continue;  // a class row
-        if (!isPlaced(t.soluc, row)) {
+        const Placement placed = placementOf(t.soluc, row);
+        if (!placed.placed()) {
             rows.add("sin colocar (DIA u HORA vacíos)");
             continue;
         }
@@ -29,14 +30,14 @@ void WriteOccupationSessions(ExportContext& run) {
             rows.add("pasadas por alto, su profesor no está en PROFT");
             continue;
         }
-        const Session* session = lookupSession(run, row);
+        const Session* session = lookupSession(run, placed.hour);
         if (!session) {
             rows.add("pasadas por alto, su hora no está en DIASHORAST");
             continue;
         }
         rows.add("escritas");
 
-        startSession(run, line::element, row, *session);
+        startSession(run, line::element, placed, *session);
         out.attribute(line::docente, itacaCode(run, t.teachers, *teacher, "DNI", run.codes.teachers));
         out.attribute(line::ensenanza,
                       itacaCode(run, t.teachers, *teacher, "ENSENANZA", run.codes.teachings));
