@@ -25,7 +25,8 @@ const xmlChar* xml(std::string_view s, std::string& storage) {
 
 bool hasName(const xmlChar* given, std::string_view name) {
     const char* text = reinterpret_cast<const char*>(given);
-    return std::strncmp(text, name.data(), name.size()) == 0 && text[name.size()] == '\0';
+    return !name.empty() && text[0] == name[0] && std::strncmp(text, name.data(), name.size()) == 0 &&
+           text[name.size()] == '\0';
 }
 
 bool hasName(xmlNode* node, std::string_view name) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,16 +11,16 @@ namespace runs {
 
 class Tally {
 public:
-    void add(const std::string& what, std::size_t n = 1) {
+    void add(std::string_view what, std::size_t n = 1) {
         for (auto& [label, count] : counts_) {
             if (label == what) {
                 count += n;
                 return;
             }
         }
-        counts_.emplace_back(what, n);
+        counts_.emplace_back(std::string(what), n);
     }
-    std::size_t operator[](const std::string& what) const {
+    std::size_t operator[](std::string_view what) const {
         for (const auto& [label, count] : counts_) {
             if (label == what) return count;
         }
