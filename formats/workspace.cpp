@@ -255,13 +255,22 @@ std::optional<fs::path> Workspace::find(std::string_view tableName) const {
     return findCaseInsensitive(folder_, file);
 }
 
-DbfTable Workspace::open(std::string_view tableName) const {
+std::filesystem::path Workspace::existing(std::string_view tableName) const {
     const auto path = find(tableName);
     if (!path) {
         throw Error("No existe la tabla " + std::string(tableName) + " en la carpeta de trabajo \"" +
                     shown(folder_) + "\"");
     }
-    return DbfTable::open(*path, shownPlace(*path, folder_));
+    return *path;
+}
+
+DbfTable Workspace::open(std::string_view tableName) const {
+    const std::filesystem::path path = existing(tableName);
+    return DbfTable::open(path, shownPlace(path, folder_));
+}
+
+std::size_t Workspace::rows(std::string_view tableName) const {
+    return DbfTable::rowsIn(existing(tableName));
 }
 
 std::vector<std::string> Workspace::stagedTables() const {

@@ -53,6 +53,8 @@ public:
     DbfTable create(const TableLayout& layout);
     // The staged version of the table when this run created it, the work folder's otherwise.
     DbfTable open(std::string_view tableName) const;
+    // The rows of the table open() would read, without opening it (deleted rows left out).
+    std::size_t rows(std::string_view tableName) const;
     // Where open() would read the table; nullopt when it exists in neither place.
     std::optional<std::filesystem::path> find(std::string_view tableName) const;
     // The tables this run has created, in the order it created them.
@@ -77,6 +79,7 @@ private:
     };
     struct Backup;
     void makeStagingFolder();
+    std::filesystem::path existing(std::string_view tableName) const;  // find(), or an error naming it
     void listDiscardable(const std::filesystem::path& path);
     std::filesystem::path keepBackup(const RunRecord& record, const Backup& backup);
 

@@ -43,7 +43,7 @@ formats::XmlDocument loadCentreDocument(const std::filesystem::path& path,
 std::vector<TableRows> stagedTableRows(const formats::Workspace& workspace) {
     std::vector<TableRows> rows;
     for (const std::string& name : workspace.stagedTables()) {
-        rows.push_back({name, formats::DbfTable::rowsIn(*workspace.find(name))});
+        rows.push_back({name, workspace.rows(name)});
     }
     return rows;
 }
