@@ -61,7 +61,20 @@ bool isBlankBinary(std::string_view b) {
     return std::all_of(b.begin(), b.end(), [](char c) { return c == '\0'; });
 }
 
-// Lookup keys: each field's compare form, preceded by its length.
+// A text as a `C` field of `width` keeps it: cut to the width, without trailing padding.
+std::string_view cutToWidth(std::string_view bytes, std::size_t width) {
+    return stripTrailingPadding(bytes.substr(0, width));
+}
+
+// The records of a table's bytes that are not deleted.
+std::size_t liveRecords(std::string_view bytes, const Header& header) {
+    std::size_t live = 0;
+    for (std::size_t r = 0; r < header.recordCount; ++r) {
+        live += bytes[header.headerLength + r * header.recordLength] == kDeleted ? 0 : 1;
+    }
+    return live;
+}
+
 // Adds one field's compare form to the hash of a lookup key.
 void addKeyPart(std::uint64_t& hash, std::string_view part) {
     const std::uint64_t h = std::hash<std::string_view>()(part);
@@ -133,12 +146,7 @@ DbfTable DbfTable::open(const fs::path& path, const fs::path& shownAs) {
 
 std::size_t DbfTable::rowsIn(const fs::path& path) {
     const std::string bytes = readWholeFile(path);
-    const Header header = parseHeader(bytes, shown(path));
-    std::size_t rows = 0;
-    for (std::size_t r = 0; r < header.recordCount; ++r) {
-        rows += bytes[header.headerLength + r * header.recordLength] == kDeleted ? 0 : 1;
-    }
-    return rows;
+    return liveRecords(bytes, parseHeader(bytes, shown(path)));
 }
 
 void DbfTable::parse(const std::string& bytes) {
@@ -152,8 +160,7 @@ void DbfTable::parse(const std::string& bytes) {
     recordCount_ = header.recordCount;
     header_ = bytes.substr(0, header.headerLength);
     data_ = bytes.substr(header.headerLength, recordCount_ * recordLength_);
-    liveCount_ = 0;
-    for (RecNo r = 1; r <= recordCount_; ++r) liveCount_ += isDeleted(r) ? 0 : 1;
+    liveCount_ = liveRecords(bytes, header);
     codePage_ = codePageOfDriver(static_cast<unsigned char>(header_[kLanguageDriverAt]),
                                  driverName(header_, level7_));
 }
@@ -162,10 +169,9 @@ std::size_t DbfTable::width(std::string_view name) const {
     return field(name).def.length;
 }
 
-// A table has a handful of fields: a walk comparing names is quicker than building a key for a hash
-// lookup. The program names the same few fields over and over, with the same literal texts: where the
-// text asked for last stood, its field is tried first (checked by name, so a reused buffer is harmless).
-// The program names fields as the tables spell them, so an exact match is tried before any other.
+// A table has a handful of fields, and the program asks for the same few over and over, by the same
+// literal texts: the field last found for a text at that address is tried first (checked by name, so a
+// reused buffer is harmless), then every field by its exact spelling, then without regard to letter case.
 std::size_t DbfTable::fieldNumber(std::string_view name) const {
     // The address, mixed so that names that stand side by side fall apart.
     const std::uint64_t mixed = reinterpret_cast<std::uintptr_t>(name.data()) * 0x9E3779B97F4A7C15u;
@@ -412,7 +418,7 @@ std::string numberText(double value) {
 }
 
 AnsiString textAsStored(const AnsiString& value, std::size_t width) {
-    return AnsiString(std::string(stripTrailingPadding(std::string_view(value.bytes()).substr(0, width))));
+    return AnsiString(std::string(cutToWidth(value.bytes(), width)));
 }
 
 AnsiString DbfTable::asStored(std::string_view field, const AnsiString& value) const {
@@ -425,7 +431,7 @@ AnsiString DbfTable::storedForm(const Field& f, const AnsiString& value) const {
 
 std::string_view DbfTable::storedView(const Field& f, const AnsiString& value) const {
     const std::string_view bytes = value.bytes();
-    return f.def.type == 'C' ? stripTrailingPadding(bytes.substr(0, f.def.length)) : stripPadding(bytes);
+    return f.def.type == 'C' ? cutToWidth(bytes, f.def.length) : stripPadding(bytes);
 }
 
 // How a stored cell compares in a lookup: a text without its padding, a binary number as its value. The

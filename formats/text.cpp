@@ -68,10 +68,7 @@ std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& pos) {
 }
 
 std::optional<AnsiString> convertFromUtf8(std::string_view utf8, bool strict) {
-    // Most values are plain ASCII, which is the same in both encodings.
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        return AnsiString(std::string(utf8));
-    }
+    if (isAscii(utf8)) return AnsiString(std::string(utf8));  // most values are
     std::string out;
     out.reserve(utf8.size());
     std::size_t pos = 0;
@@ -125,6 +122,11 @@ AnsiString AnsiString::substr(std::size_t pos, std::size_t count) const {
 AnsiString& AnsiString::operator+=(const AnsiString& other) {
     bytes_ += other.bytes_;
     return *this;
+}
+
+bool isAscii(std::string_view bytes) {
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 std::string_view trimControl(std::string_view text) {

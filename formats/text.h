@@ -42,6 +42,8 @@ private:
 
 // Removes every character of code 32 or less at both ends (UTF-8 and Windows-1252 agree on these).
 std::string_view trimControl(std::string_view text);
+// Plain ASCII: the same bytes in Windows-1252 and in UTF-8.
+bool isAscii(std::string_view bytes);
 AnsiString trimControl(const AnsiString& text);
 
 // Letter-case folding of Windows-1252 letters, accented ones included.

@@ -6,7 +6,6 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -302,15 +301,21 @@ XmlRootWriter::XmlRootWriter(const XmlDocument& like, std::string_view rootName)
     if (doc->standalone == 1) put(" standalone=\"yes\"");
     put("?>\n");
     for (xmlNode* node = doc->children; node && node->type != XML_ELEMENT_NODE; node = node->next) {
-        flushText();
-        if (out_) xmlNodeDumpOutput(out_, doc, node, 0, 0, encoding_.c_str());
-        put(kLineEnd);
+        writeOutside(node);
     }
     startElement(rootName);
 }
 
 XmlRootWriter::~XmlRootWriter() {
     if (out_) xmlOutputBufferClose(out_);
+}
+
+// A node outside the root (declaration of the document type, comment, processing instruction) as it
+// stood, on a line of its own.
+void XmlRootWriter::writeOutside(_xmlNode* node) {
+    flushText();
+    if (out_) xmlNodeDumpOutput(out_, like_.doc_, node, 0, 0, encoding_.c_str());
+    put(kLineEnd);
 }
 
 void XmlRootWriter::put(std::string_view utf8) {
@@ -340,11 +345,8 @@ void XmlRootWriter::attribute(std::string_view name, const AnsiString& value) {
     text_ += ' ';
     text_ += name;
     text_ += "=\"";
-    const std::string_view bytes = value.bytes();
-    // Most values are plain ASCII, the same in Windows-1252 and in UTF-8.
-    if (std::all_of(bytes.begin(), bytes.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        appendEscaped(text_, bytes);
+    if (isAscii(value.bytes())) {
+        appendEscaped(text_, value.bytes());  // most values are, and need no conversion
     } else {
         appendEscaped(text_, value.toUtf8());
     }
@@ -364,13 +366,8 @@ void XmlRootWriter::endElement() {
 void XmlRootWriter::save(const std::filesystem::path& path) {
     while (!open_.empty()) endElement();
     put(kLineEnd);
-    xmlDoc* doc = like_.doc_;
-    xmlNode* root = xmlDocGetRootElement(doc);
-    for (xmlNode* node = root ? root->next : nullptr; node; node = node->next) {
-        flushText();
-        if (out_) xmlNodeDumpOutput(out_, doc, node, 0, 0, encoding_.c_str());
-        put(kLineEnd);
-    }
+    const xmlNode* root = xmlDocGetRootElement(like_.doc_);
+    for (xmlNode* node = root ? root->next : nullptr; node; node = node->next) writeOutside(node);
     flushText();
     if (!out_ || xmlOutputBufferFlush(out_) < 0 || out_->error) {
         throw Error("No se puede escribir \"" + shown(path) + "\" en la codificación " + encoding_);

@@ -57,9 +57,9 @@ private:
 };
 
 // A copy of a document with a new root, written as it is made instead of built as a tree: the XML
-// declaration and every node outside the root as XmlDocument::save writes them, and in their midst the
-// new root, element by element, in the document's declared encoding. The bytes are those that replacing
-// the root, building it and saving would give.
+// declaration and every node outside the root as libxml2 saves them, and in their midst the new root,
+// element by element, in the document's declared encoding. The bytes are those that replacing the root
+// in the tree and saving it with libxml2 would give.
 class XmlRootWriter {
 public:
     XmlRootWriter(const XmlDocument& like, std::string_view rootName);
@@ -78,6 +78,7 @@ public:
 
 private:
     void closeStartTag();
+    void writeOutside(_xmlNode* node);
     void put(std::string_view utf8);
     void flushText();
 
