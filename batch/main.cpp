@@ -11,7 +11,6 @@
 #include "batch/options.h"
 #include "formats/files.h"
 #include "formats/workspace.h"
-#include "formats/xml.h"
 #include "runs/restore_run.h"
 #include "to_itaca/timetable_export_run.h"
 #include "to_timetable/conversion_run.h"
@@ -49,7 +48,6 @@ int listBackups(const std::filesystem::path& folder) {
 int run(const batch::Options& options) {
     const std::filesystem::path folder = workFolder(options);
     if (options.direction == batch::Direction::Restaurar && options.listar) return listBackups(folder);
-    formats::XmlDocument::keepTreesUntilExit();  // the process ends with the run
     batch::BatchDialogs dialogs(options, std::cout, std::cerr);
     runs::MainWindowState state;
     state.languageChoice = options.idioma;

@@ -1,5 +1,6 @@
 #include "formats/xml.h"
 
+#include <libxml/SAX2.h>
 #include <libxml/encoding.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -17,19 +18,9 @@
 namespace formats {
 namespace {
 
-const xmlChar* xml(std::string_view s, std::string& storage) {
-    storage.assign(s);
-    return reinterpret_cast<const xmlChar*>(storage.c_str());
-}
-
-bool hasName(const xmlChar* given, std::string_view name) {
-    const char* text = reinterpret_cast<const char*>(given);
-    return !name.empty() && text[0] == name[0] && std::strncmp(text, name.data(), name.size()) == 0 &&
-           text[name.size()] == '\0';
-}
-
-bool hasName(xmlNode* node, std::string_view name) {
-    return node->type == XML_ELEMENT_NODE && reinterpret_cast<const char*>(node->name) == name;
+bool hasName(const char* given, std::string_view name) {
+    return !name.empty() && given[0] == name[0] && std::strncmp(given, name.data(), name.size()) == 0 &&
+           given[name.size()] == '\0';
 }
 
 std::vector<std::string_view> steps(std::string_view path) {
@@ -44,18 +35,6 @@ std::vector<std::string_view> steps(std::string_view path) {
         path = end == std::string_view::npos ? std::string_view() : path.substr(end);
     }
     return out;
-}
-
-void collect(xmlNode* parent, const std::vector<std::string_view>& path, std::size_t depth,
-             std::vector<XmlElement>& out) {
-    for (xmlNode* child = parent->children; child; child = child->next) {
-        if (!hasName(child, path[depth])) continue;
-        if (depth + 1 == path.size()) {
-            out.emplace_back(child);
-        } else {
-            collect(child, path, depth + 1, out);
-        }
-    }
 }
 
 // Centre documents may declare windows-1252. A libxml2 built without iconv (the Windows build) has no
@@ -116,33 +95,152 @@ void provideWindows1252() {
 
 }  // namespace
 
+// The root and every element in it, in document order, with their attributes. The names stay in the
+// parser's dictionary; the values are kept together in one text.
+struct XmlElements {
+    static constexpr std::uint32_t kNone = UINT32_MAX;
+    struct Element {
+        const char* name;
+        std::uint32_t firstAttribute, endAttribute;
+        std::uint32_t firstChild, nextSibling;
+    };
+    struct Attribute {
+        const char* name;
+        std::uint32_t start, size;  // of the value in `values`
+    };
+
+    explicit XmlElements(xmlDictPtr names) : names(names) { xmlDictReference(names); }
+    ~XmlElements() { xmlDictFree(names); }
+    XmlElements(const XmlElements&) = delete;
+    XmlElements& operator=(const XmlElements&) = delete;
+
+    xmlDictPtr names;
+    std::vector<Element> elements;
+    std::vector<Attribute> attributes;
+    std::string values;
+};
+
 std::string_view XmlElement::name() const {
-    return reinterpret_cast<const char*>(node_->name);
+    return elements_->elements[index_].name;
+}
+
+std::optional<std::string_view> XmlElement::valueOf(std::string_view name) const {
+    const XmlElements::Element& element = elements_->elements[index_];
+    for (std::uint32_t at = element.firstAttribute; at < element.endAttribute; ++at) {
+        const XmlElements::Attribute& a = elements_->attributes[at];
+        if (hasName(a.name, name)) return std::string_view(elements_->values).substr(a.start, a.size);
+    }
+    return std::nullopt;
 }
 
 bool XmlElement::hasAttribute(std::string_view name) const {
-    std::string n;
-    return xmlHasProp(node_, xml(name, n)) != nullptr;
+    return valueOf(name).has_value();
 }
 
 AnsiString XmlElement::attribute(std::string_view name) const {
-    const xmlAttr* found = node_->properties;
-    while (found && !hasName(found->name, name)) found = found->next;
-    // A parsed attribute's value is one text node, read where it is.
-    const xmlNode* value = found ? found->children : nullptr;
-    if (value && !value->next && value->type == XML_TEXT_NODE) {
-        return AnsiString::fromUtf8(trimControl(reinterpret_cast<const char*>(value->content)));
-    }
-    // Anything else is put together by libxml2: a value with entity references left unexpanded, or a
-    // value the document type gives an element that does not write it.
-    if (!found && !node_->doc->intSubset && !node_->doc->extSubset) return AnsiString();
-    std::string n;
-    xmlChar* joined = xmlGetProp(node_, xml(name, n));
-    const AnsiString converted =
-        AnsiString::fromUtf8(trimControl(joined ? reinterpret_cast<const char*>(joined) : ""));
-    xmlFree(joined);
-    return converted;
+    return AnsiString::fromUtf8(trimControl(valueOf(name).value_or(std::string_view())));
 }
+
+namespace {
+
+// Takes the parser's events inside the root into XmlElements, and leaves what lies outside the root
+// to libxml2's own tree builder.
+struct ElementsBuilder {
+    xmlParserCtxtPtr ctxt;
+    XmlElements& out;
+    std::vector<std::uint32_t> open;       // the elements started and not ended, the root first
+    std::vector<std::uint32_t> lastChild;  // the last child of each open element so far
+};
+
+// The builder of the document being parsed. The text of an entity is parsed in a context of its own,
+// whose events are passed over: elements and texts inside entities are not part of the tree.
+ElementsBuilder* builderOf(void* context) {
+    auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
+    auto* builder = static_cast<ElementsBuilder*>(ctxt->_private);
+    return builder && builder->ctxt == ctxt ? builder : nullptr;
+}
+
+// A name with a prefix no namespace declares keeps the prefix, as in libxml2's tree.
+const char* nameOf(xmlParserCtxtPtr ctxt, const xmlChar* localname, const xmlChar* prefix,
+                   const xmlChar* uri) {
+    if (prefix && !uri) {
+        if (const xmlChar* qualified = xmlDictQLookup(ctxt->dict, prefix, localname)) localname = qualified;
+    }
+    return reinterpret_cast<const char*>(localname);
+}
+
+// An attribute's value with the references libxml2 left in it (entities, and "&#38;" for an
+// ampersand) put together, as reading the attribute from libxml2's tree gives it.
+void appendResolved(xmlParserCtxtPtr ctxt, const xmlChar* value, int size, std::string& out) {
+    xmlNodePtr parts = xmlStringLenGetNodeList(ctxt->myDoc, value, size);
+    xmlChar* joined = xmlNodeListGetString(ctxt->myDoc, parts, 1);
+    if (joined) out += reinterpret_cast<const char*>(joined);
+    xmlFree(joined);
+    xmlFreeNodeList(parts);
+}
+
+void startElement(void* context, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int,
+                  const xmlChar**, int attributeCount, int defaultedCount, const xmlChar** attributes) {
+    ElementsBuilder* builder = builderOf(context);
+    if (!builder) return;
+    xmlParserCtxtPtr ctxt = builder->ctxt;
+    XmlElements& out = builder->out;
+    const auto index = static_cast<std::uint32_t>(out.elements.size());
+    const char* name = nameOf(ctxt, localname, prefix, uri);
+    if (builder->open.empty()) {
+        // The root stands in libxml2's tree without attributes or children, in its place among the nodes
+        // outside it.
+        xmlAddChild(reinterpret_cast<xmlNodePtr>(ctxt->myDoc),
+                    xmlNewDocNode(ctxt->myDoc, nullptr, reinterpret_cast<const xmlChar*>(name), nullptr));
+    } else {
+        std::uint32_t& previous = builder->lastChild.back();
+        (previous == XmlElements::kNone ? out.elements[builder->open.back()].firstChild
+                                        : out.elements[previous].nextSibling) = index;
+        previous = index;
+    }
+    const auto firstAttribute = static_cast<std::uint32_t>(out.attributes.size());
+    // Defaults of the document type come last; like libxml2's tree, the value is the declared one.
+    const int defaultedFrom = attributeCount - defaultedCount;
+    for (int i = 0; i < attributeCount; ++i) {
+        const xmlChar* const* a = attributes + 5 * i;
+        const xmlChar* value = a[3];
+        const auto size = static_cast<int>(a[4] - value);
+        const auto start = static_cast<std::uint32_t>(out.values.size());
+        if (i < defaultedFrom && std::memchr(value, '&', static_cast<std::size_t>(size))) {
+            appendResolved(ctxt, value, size, out.values);
+        } else {
+            out.values.append(reinterpret_cast<const char*>(value), static_cast<std::size_t>(size));
+        }
+        out.attributes.push_back(
+            {nameOf(ctxt, a[0], a[1], a[2]), start, static_cast<std::uint32_t>(out.values.size()) - start});
+    }
+    out.elements.push_back({name, firstAttribute, static_cast<std::uint32_t>(out.attributes.size()),
+                            XmlElements::kNone, XmlElements::kNone});
+    builder->open.push_back(index);
+    builder->lastChild.push_back(XmlElements::kNone);
+}
+
+void endElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*) {
+    if (ElementsBuilder* builder = builderOf(context)) {
+        builder->open.pop_back();
+        builder->lastChild.pop_back();
+    }
+}
+
+bool outsideRoot(void* context) {
+    const ElementsBuilder* builder = builderOf(context);
+    return builder && builder->open.empty();
+}
+
+void comment(void* context, const xmlChar* text) {
+    if (outsideRoot(context)) xmlSAX2Comment(context, text);
+}
+
+void processingInstruction(void* context, const xmlChar* target, const xmlChar* data) {
+    if (outsideRoot(context)) xmlSAX2ProcessingInstruction(context, target, data);
+}
+
+}  // namespace
 
 XmlDocument XmlDocument::load(const std::filesystem::path& path) {
     return parse(readWholeFile(path), path);
@@ -166,15 +264,25 @@ XmlDocument XmlDocument::parse(std::string_view text, const std::filesystem::pat
     });
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     xmlDocPtr doc = nullptr;
+    std::unique_ptr<XmlElements> elements;
     bool wellFormed = false;
     if (ctxt) {
+        elements = std::make_unique<XmlElements>(ctxt->dict);
+        ElementsBuilder builder{ctxt, *elements, {}, {}};
+        ctxt->_private = &builder;
+        xmlSAXHandler& events = *ctxt->sax;
+        events.startElementNs = startElement;
+        events.endElementNs = endElement;
+        events.comment = comment;
+        events.processingInstruction = processingInstruction;
+        // The program reads no text inside the root.
+        events.characters = events.ignorableWhitespace = events.cdataBlock = nullptr;
+        events.reference = nullptr;
         // No XML_PARSE_NOENT, DTDLOAD or HUGE: entities stay unexpanded, nothing external is loaded and the
-        // parser's limits against entity expansion hold. COMPACT keeps short texts inside their nodes (the
-        // program never changes a parsed text); NOBLANKS leaves out the indentation between elements,
-        // which the program never reads.
+        // parser's limits against entity expansion hold.
         doc = xmlCtxtReadMemory(ctxt, text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                                XML_PARSE_NONET | XML_PARSE_COMPACT | XML_PARSE_NOBLANKS);
-        wellFormed = doc && ctxt->wellFormed;
+                                XML_PARSE_NONET);
+        wellFormed = doc && ctxt->wellFormed && !elements->elements.empty();
         xmlFreeParserCtxt(ctxt);
     }
     xmlSetStructuredErrorFunc(nullptr, nullptr);
@@ -184,61 +292,49 @@ XmlDocument XmlDocument::parse(std::string_view text, const std::filesystem::pat
         if (first.seen) message += " (línea " + std::to_string(first.line) + "): " + first.words;
         throw Error(message);
     }
-    return XmlDocument(doc);
+    return XmlDocument(doc, std::move(elements));
 }
 
-namespace {
-// The trees kept until the process ends (keepTreesUntilExit); still reachable, so never a leak.
-struct KeptTrees {
-    bool keep = false;
-    std::vector<xmlDoc*> documents;
-};
-KeptTrees& keptTrees() {
-    static KeptTrees kept;
-    return kept;
-}
-}  // namespace
+XmlDocument::XmlDocument(xmlDoc* doc, std::unique_ptr<XmlElements> elements)
+    : doc_(doc), elements_(std::move(elements)) {}
 
-void XmlDocument::keepTreesUntilExit() {
-    keptTrees().keep = true;
-}
-
-XmlDocument::XmlDocument(XmlDocument&& other) noexcept : doc_(std::exchange(other.doc_, nullptr)) {}
+XmlDocument::XmlDocument(XmlDocument&& other) noexcept
+    : doc_(std::exchange(other.doc_, nullptr)), elements_(std::move(other.elements_)) {}
 
 XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept {
     if (this != &other) {
         if (doc_) xmlFreeDoc(doc_);
         doc_ = std::exchange(other.doc_, nullptr);
+        elements_ = std::move(other.elements_);
     }
     return *this;
 }
 
 XmlDocument::~XmlDocument() {
-    if (!doc_) return;
-    if (keptTrees().keep) {
-        keptTrees().documents.push_back(doc_);
-    } else {
-        xmlFreeDoc(doc_);
-    }
+    if (doc_) xmlFreeDoc(doc_);
 }
 
 std::vector<XmlElement> XmlDocument::select(std::string_view path) const {
     std::vector<XmlElement> found;
     const auto names = steps(path);
-    xmlNode* top = xmlDocGetRootElement(doc_);
-    if (names.empty() || !top || !hasName(top, names[0])) return found;
-    if (names.size() == 1) {
-        found.emplace_back(top);
-    } else {
-        collect(top, names, 1, found);
+    if (names.empty() || !hasName(elements_->elements[0].name, names[0])) return found;
+    std::vector<std::uint32_t> level = {0};  // the elements reached so far
+    for (std::size_t depth = 1; depth < names.size(); ++depth) {
+        std::vector<std::uint32_t> next;
+        for (const std::uint32_t parent : level) {
+            for (std::uint32_t child = elements_->elements[parent].firstChild; child != XmlElements::kNone;
+                 child = elements_->elements[child].nextSibling) {
+                if (hasName(elements_->elements[child].name, names[depth])) next.push_back(child);
+            }
+        }
+        level = std::move(next);
     }
+    for (const std::uint32_t index : level) found.push_back(XmlElement(*elements_, index));
     return found;
 }
 
 std::optional<XmlElement> XmlDocument::root() const {
-    xmlNode* top = xmlDocGetRootElement(doc_);
-    if (!top) return std::nullopt;
-    return XmlElement(top);
+    return XmlElement(*elements_, 0);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // XML access over libxml2: the centre document read, and the import document written.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -15,18 +16,23 @@ struct _xmlOutputBuffer;
 
 namespace formats {
 
+struct XmlElements;
+
 // An element of a loaded document; valid while its document lives.
 class XmlElement {
 public:
-    explicit XmlElement(_xmlNode* node) : node_(node) {}
-
     std::string_view name() const;
     // The attribute's value, trimmed of codes 32 or less and converted; empty when the element lacks it.
     AnsiString attribute(std::string_view name) const;
     bool hasAttribute(std::string_view name) const;
 
 private:
-    _xmlNode* node_;
+    friend class XmlDocument;
+    XmlElement(const XmlElements& elements, std::uint32_t index) : elements_(&elements), index_(index) {}
+    std::optional<std::string_view> valueOf(std::string_view name) const;
+
+    const XmlElements* elements_;
+    std::uint32_t index_;
 };
 
 class XmlDocument {
@@ -40,11 +46,6 @@ public:
     XmlDocument& operator=(XmlDocument&&) noexcept;
     ~XmlDocument();
 
-    // For a program that ends when its run is over (the batch tool): documents are then kept until the
-    // process ends instead of being freed node by node, which costs about a quarter of parsing them. The
-    // system takes the memory back at once.
-    static void keepTreesUntilExit();
-
     // Every element that the absolute element-name path ("/centro/aulas/aula") reaches, across repeated
     // section elements, in document order.
     std::vector<XmlElement> select(std::string_view path) const;
@@ -52,8 +53,12 @@ public:
 
 private:
     friend class XmlRootWriter;
-    explicit XmlDocument(_xmlDoc* doc) : doc_(doc) {}
+    XmlDocument(_xmlDoc* doc, std::unique_ptr<XmlElements> elements);
+    // What lies outside the root (declaration, document type, comments, processing instructions) and a
+    // root without attributes or children, as libxml2 keeps them; the writer copies them.
     _xmlDoc* doc_;
+    // The root and everything in it: the elements' names and attributes, which is all the program reads.
+    std::unique_ptr<XmlElements> elements_;
 };
 
 // A copy of a document with a new root, written as it is made instead of built as a tree: the XML
