@@ -31,6 +31,14 @@ TEST(Xml, SelectsAlongAbsolutePathsAcrossRepeatedSections) {
     EXPECT_EQ(doc.select(centre::centro::path).size(), 1u);
     EXPECT_TRUE(doc.select(centre::grupo::path).empty());  // a missing section
     EXPECT_TRUE(doc.select("/otro/aulas/aula").empty());   // another root
+
+    // Texts, comments and instructions inside the root are not elements; an element that an entity's
+    // text holds is not one of the document's own.
+    const auto mixed = XmlDocument::parse(
+        "<!DOCTYPE centro [<!ENTITY bloque \"<aula codigo='E1'/>\">]><centro><aulas>texto<!-- c --><?p i?>"
+        "<![CDATA[<aula codigo='C1'/>]]>&bloque;&#65;<aula codigo=\"A1\"/></aulas></centro>",
+        "t.xml");
+    EXPECT_EQ(codes(mixed.select(centre::aula::path), "codigo"), (std::vector<std::string>{"A1"}));
 }
 
 TEST(Xml, AttributesAreTrimmedAndConverted) {
@@ -134,7 +142,7 @@ TEST(Xml, ANewRootIsWrittenAmidEverythingOutsideTheOldOne) {
     writeBytes(
         dir / "in.xml",
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!DOCTYPE centro [<!ATTLIST centro a CDATA "
-        "#IMPLIED>]>\n<!-- antes -->\n<?proc uno?>\n<centro codigo=\"1\"><aulas/></centro>\n<!-- despues "
+        "#IMPLIED>]>\n<!-- antes -->\n<?proc uno?>\n<centro codigo=\"1\"><aulas/><!-- dentro --><?proc dos?></centro>\n<!-- despues "
         "-->\n");
     const auto doc = XmlDocument::load(dir / "in.xml");
     XmlRootWriter root(doc, "centro");
