@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <set>
 #include <utility>
 
@@ -22,6 +21,20 @@ char upperAscii(char c) {
 }
 
 std::string_view stripTrailingPadding(std::string_view s) {
+    // Fields are mostly padding: it goes eight blanks at a time first.
+    // The last byte of the text is the highest of a little-endian word: the blanks that end a word are
+    // its high bytes equal to a blank.
+    constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+    while (s.size() >= 8) {
+        std::uint64_t last;
+        std::memcpy(&last, s.data() + s.size() - 8, 8);
+        const std::uint64_t differs = last ^ kBlanks;
+        if (differs != 0) {
+            s.remove_suffix(static_cast<std::size_t>(__builtin_clzll(differs) / 8));
+            break;
+        }
+        s.remove_suffix(8);
+    }
     while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
     return s;
 }
@@ -61,6 +74,24 @@ bool isBlankBinary(std::string_view b) {
     return std::all_of(b.begin(), b.end(), [](char c) { return c == '\0'; });
 }
 
+// `value` with `decimals` digits after the point, as std::to_chars writes it in fixed notation; its
+// length, or 0 when it does not fit. Whole numbers, which are most, are written as integers first.
+std::size_t fixedText(char* out, std::size_t room, double value, int decimals) {
+    const bool whole =
+        value == std::floor(value) && std::fabs(value) < 1e15 && !(value == 0 && std::signbit(value));
+    if (!whole) {
+        const auto [end, ec] = std::to_chars(out, out + room, value, std::chars_format::fixed, decimals);
+        return ec == std::errc() ? static_cast<std::size_t>(end - out) : 0;
+    }
+    auto [end, ec] = std::to_chars(out, out + room, static_cast<long long>(value));
+    if (ec != std::errc() || static_cast<std::size_t>(end - out) + 1 + decimals > room) return 0;
+    if (decimals > 0) {
+        *end++ = '.';
+        end = std::fill_n(end, decimals, '0');
+    }
+    return static_cast<std::size_t>(end - out);
+}
+
 // A text as a `C` field of `width` keeps it: cut to the width, without trailing padding.
 std::string_view cutToWidth(std::string_view bytes, std::size_t width) {
     return stripTrailingPadding(bytes.substr(0, width));
@@ -75,10 +106,22 @@ std::size_t liveRecords(std::string_view bytes, const Header& header) {
     return live;
 }
 
-// Adds one field's compare form to the hash of a lookup key.
+// Adds one field's compare form to the hash of a lookup key: the bytes eight at a time, multiplied
+// and folded (keys are short codes; a collision only costs a comparison).
 void addKeyPart(std::uint64_t& hash, std::string_view part) {
-    const std::uint64_t h = std::hash<std::string_view>()(part);
-    hash ^= h + 0x9E3779B97F4A7C15u + (hash << 6) + (hash >> 2);
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+    std::uint64_t h = (hash ^ part.size()) * kMultiplier;
+    while (part.size() >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, part.data(), 8);
+        h = (h ^ word) * kMultiplier;
+        h ^= h >> 29;
+        part.remove_prefix(8);
+    }
+    std::uint64_t rest = 0;
+    if (!part.empty()) std::memcpy(&rest, part.data(), part.size());
+    h = (h ^ rest) * kMultiplier;
+    hash = h ^ (h >> 32);
 }
 
 // The tables held open in this process: a second open of the same file is refused.
@@ -197,10 +240,8 @@ const DbfTable::Field& DbfTable::field(std::string_view name) const {
     return fieldList_[fieldNumber(name)];
 }
 
-void DbfTable::checkRow(RecNo row) const {
-    if (row == 0 || row > recordCount_) {
-        throw Error("La tabla \"" + shown(shownAs_) + "\" no tiene el registro " + std::to_string(row));
-    }
+void DbfTable::failRow(RecNo row) const {
+    throw Error("La tabla \"" + shown(shownAs_) + "\" no tiene el registro " + std::to_string(row));
 }
 
 bool DbfTable::isDeleted(RecNo row) const {
@@ -217,7 +258,7 @@ RecNo DbfTable::nextRow(RecNo after) const {
 
 std::string_view DbfTable::cell(RecNo row, const Field& f) const {
     checkRow(row);
-    return std::string_view(data_).substr((row - 1) * recordLength_ + f.offset, f.def.length);
+    return std::string_view(data_.data() + (row - 1) * recordLength_ + f.offset, f.def.length);
 }
 
 void DbfTable::failField(RecNo row, const Field& f, const std::string& what) const {
@@ -353,10 +394,8 @@ void DbfTable::setNumber(RecNo row, std::string_view fieldName, double value) {
     writeCell(row, fieldName, [&](const Field& f, char* out) {
         if (f.def.type != 'N' && f.def.type != 'F') failField(row, f, "no es un campo numérico");
         char buf[400];
-        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed,
-                                             static_cast<int>(f.def.decimals));
-        const std::size_t n = static_cast<std::size_t>(end - buf);
-        if (ec != std::errc() || n > f.def.length) {
+        const std::size_t n = fixedText(buf, sizeof buf, value, f.def.decimals);
+        if (n == 0 || n > f.def.length) {
             failField(row, f, "el número " + numberText(value) + " no cabe en el campo");
         }
         std::memset(out, ' ', f.def.length - n);  // right-aligned
@@ -468,6 +507,7 @@ DbfTable::Index& DbfTable::indexFor(const std::vector<std::size_t>& fieldNos) co
         if (existing.fieldNos == fieldNos) return existing.rows;
     }
     FieldIndex& made = indexes_.emplace_back(FieldIndex{fieldNos, {}});
+    made.rows.reserve(liveCount_);
     for (RecNo r = firstRow(); r != 0; r = nextRow(r)) made.rows[hashOf(r, fieldNos)].push_back(r);
     return made.rows;
 }

@@ -126,7 +126,10 @@ private:
     const Field& field(std::string_view name) const;
     std::size_t fieldNumber(std::string_view name) const;
     std::string_view cell(RecNo row, const Field& f) const;
-    void checkRow(RecNo row) const;
+    void checkRow(RecNo row) const {
+        if (row == 0 || row > recordCount_) failRow(row);
+    }
+    [[noreturn]] void failRow(RecNo row) const;
     void checkWritable() const;
     [[noreturn]] void failField(RecNo row, const Field& f, const std::string& what) const;
     double parseNumber(RecNo row, const Field& f, std::string_view text) const;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace formats {
 namespace {
@@ -100,6 +101,7 @@ const std::array<unsigned char, 256> kFold = makeFoldTable();
 }  // namespace
 
 AnsiString AnsiString::fromUtf8(std::string_view utf8) {
+    if (isAscii(utf8)) return AnsiString(std::string(utf8));
     return *convertFromUtf8(utf8, false);
 }
 
@@ -125,8 +127,15 @@ AnsiString& AnsiString::operator+=(const AnsiString& other) {
 }
 
 bool isAscii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::uint64_t high = 0;  // the top bits of every byte, eight bytes at a time
+    while (bytes.size() >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data(), 8);
+        high |= word;
+        bytes.remove_prefix(8);
+    }
+    for (char c : bytes) high |= static_cast<unsigned char>(c);
+    return (high & 0x8080808080808080u) == 0;
 }
 
 std::string_view trimControl(std::string_view text) {

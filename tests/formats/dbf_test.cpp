@@ -383,6 +383,38 @@ TEST(Dbf, NumbersReadAsTextHaveNoFractionWhenWhole) {
     t.close();
 }
 
+// Numbers are written as fixed-point text with the field's decimals, right-aligned.
+TEST(Dbf, NumbersAreWrittenWithTheFieldsDecimals) {
+    struct Case {
+        double value;
+        const char* twoDecimals;  // in an N field 8 wide with 2 decimals
+        const char* noDecimals;   // in an N field 5 wide
+    };
+    const Case cases[] = {{4, "    4.00", "    4"},     {-3, "   -3.00", "   -3"},
+                          {0, "    0.00", "    0"},     {-0.0, "   -0.00", "   -0"},
+                          {2.5, "    2.50", "    2"},   {-0.125, "   -0.12", "   -0"},
+                          {99999, "99999.00", "99999"}, {1234.567, " 1234.57", " 1235"},
+                          {1e15, nullptr, nullptr},     {123456, nullptr, nullptr}};
+    TempDir dir;
+    auto t = DbfTable::create(dir / "N.DBF", {{"D", 'N', 8, 2}, {"E", 'N', 5, 0}});
+    const RecNo row = t.append();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        if (c.twoDecimals) {
+            t.setNumber(row, "D", c.value);
+            EXPECT_EQ(t.raw(row, "D"), c.twoDecimals);
+        } else {
+            EXPECT_THROW(t.setNumber(row, "D", c.value), Error);  // does not fit
+        }
+        if (c.noDecimals) {
+            t.setNumber(row, "E", c.value);
+            EXPECT_EQ(t.raw(row, "E"), c.noDecimals);
+        } else {
+            EXPECT_THROW(t.setNumber(row, "E", c.value), Error);
+        }
+    }
+}
+
 TEST(Dbf, RowsAndRecordNumbersAcrossDeletesAndPack) {
     TempDir dir;
     auto t = DbfTable::create(dir / "R.DBF", {FieldDef::text("K", 3)});
