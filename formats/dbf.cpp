@@ -556,7 +556,9 @@ std::optional<RecNo> DbfTable::locate(std::initializer_list<FieldMatch> matches)
 }
 
 std::string DbfTable::fileBytes() const {
-    std::string bytes = header_;
+    std::string bytes;
+    bytes.reserve(header_.size() + data_.size() + 1);
+    bytes = header_;
     const DateTime today = localDateTime();
     stampHeader(bytes, static_cast<std::uint32_t>(recordCount_), today.year, today.month, today.day);
     bytes += data_;

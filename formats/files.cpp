@@ -383,6 +383,19 @@ std::string readWholeFile(const fs::path& path) {
     return bytes;
 }
 
+FileReader::FileReader(const fs::path& path)
+    : path_(path), file_(openFile(path, GENERIC_READ, OPEN_EXISTING)) {
+    if (file_ == kNoFile) fail("No se puede abrir el archivo", path, lastReason());
+}
+
+std::size_t FileReader::read(char* into, std::size_t size) {
+    DWORD n = 0;
+    if (!::ReadFile(file_, into, static_cast<DWORD>(std::min<std::size_t>(size, 1 << 30)), &n, nullptr)) {
+        fail("No se puede leer el archivo", path_, lastReason());
+    }
+    return n;
+}
+
 void createFolder(const fs::path& path) {
     if (!proceed(Kind::Create, path)) return;
     if (!::CreateDirectoryW(path.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
@@ -525,18 +538,34 @@ std::string readWholeFile(const fs::path& path) {
     struct stat opened {};
     std::string bytes(::fstat(fd.get(), &opened) == 0 ? static_cast<std::size_t>(opened.st_size) : 0, '\0');
     std::size_t filled = 0;
+    char more[1 << 12];  // what the file holds beyond its size when opened
     while (true) {
-        if (filled == bytes.size()) bytes.resize(bytes.size() + (1 << 16));
-        const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+        const bool full = filled == bytes.size();
+        const ssize_t n = full ? ::read(fd.get(), more, sizeof more)
+                               : ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
         if (n == 0) break;
         if (n < 0) {
             if (errno == EINTR) continue;
             fail("No se puede leer el archivo", path, lastReason());
         }
+        if (full) bytes.append(more, static_cast<std::size_t>(n));
         filled += static_cast<std::size_t>(n);
     }
     bytes.resize(filled);
     return bytes;
+}
+
+FileReader::FileReader(const fs::path& path)
+    : path_(path), file_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (file_ == kNoFile) fail("No se puede abrir el archivo", path, lastReason());
+}
+
+std::size_t FileReader::read(char* into, std::size_t size) {
+    while (true) {
+        const ssize_t n = ::read(file_, into, size);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) fail("No se puede leer el archivo", path_, lastReason());
+    }
 }
 
 void createFolder(const fs::path& path) {
@@ -673,6 +702,10 @@ OwnedLockFile::~OwnedLockFile() {
         // Left behind, the file does no harm: the next owner takes it over.
     }
     closeFile(file_);
+}
+
+FileReader::~FileReader() {
+    if (file_ != kNoFile) closeFile(file_);
 }
 
 }  // namespace formats

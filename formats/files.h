@@ -83,6 +83,23 @@ using NativeFile = int;  // a file descriptor
 inline constexpr NativeFile kNoFile = -1;
 #endif
 
+// A file read from its start, piece by piece, by a reader that takes the bytes as they come (the XML
+// parser): the whole file is never held at once.
+class FileReader {
+public:
+    // An error naming the file when it cannot be opened.
+    explicit FileReader(const fs::path& path);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+    // Up to `size` bytes into `into`; 0 at the end. An error naming the file when reading fails.
+    std::size_t read(char* into, std::size_t size);
+
+private:
+    fs::path path_;
+    NativeFile file_ = kNoFile;
+};
+
 struct DateTime {
     int year, month, day, hour, minute, second;
 };

@@ -8,6 +8,8 @@
 #include <libxml/xmlsave.h>
 
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -242,11 +244,17 @@ void processingInstruction(void* context, const xmlChar* target, const xmlChar* 
 
 }  // namespace
 
-XmlDocument XmlDocument::load(const std::filesystem::path& path) {
-    return parse(readWholeFile(path), path);
-}
+namespace {
 
-XmlDocument XmlDocument::parse(std::string_view text, const std::filesystem::path& shownAs) {
+struct Parsed {
+    xmlDocPtr doc;
+    std::unique_ptr<XmlElements> elements;
+};
+
+// Parses what `read` hands the parser: the elements inside the root into XmlElements, the rest into
+// libxml2's document. A document that is not well-formed is an error with the file, the line and the
+// parser's own words.
+Parsed parseWith(const std::function<xmlDocPtr(xmlParserCtxtPtr, int)>& read, const fs::path& shownAs) {
     // The first error is the one that explains the rest; it is kept instead of being printed.
     struct FirstError {
         bool seen = false;
@@ -263,12 +271,11 @@ XmlDocument XmlDocument::parse(std::string_view text, const std::filesystem::pat
         while (!f->words.empty() && (f->words.back() == '\n' || f->words.back() == ' ')) f->words.pop_back();
     });
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
-    xmlDocPtr doc = nullptr;
-    std::unique_ptr<XmlElements> elements;
+    Parsed parsed{nullptr, nullptr};
     bool wellFormed = false;
     if (ctxt) {
-        elements = std::make_unique<XmlElements>(ctxt->dict);
-        ElementsBuilder builder{ctxt, *elements, {}, {}};
+        parsed.elements = std::make_unique<XmlElements>(ctxt->dict);
+        ElementsBuilder builder{ctxt, *parsed.elements, {}, {}};
         ctxt->_private = &builder;
         xmlSAXHandler& events = *ctxt->sax;
         events.startElementNs = startElement;
@@ -280,19 +287,60 @@ XmlDocument XmlDocument::parse(std::string_view text, const std::filesystem::pat
         events.reference = nullptr;
         // No XML_PARSE_NOENT, DTDLOAD or HUGE: entities stay unexpanded, nothing external is loaded and the
         // parser's limits against entity expansion hold.
-        doc = xmlCtxtReadMemory(ctxt, text.data(), static_cast<int>(text.size()), nullptr, nullptr,
-                                XML_PARSE_NONET);
-        wellFormed = doc && ctxt->wellFormed && !elements->elements.empty();
+        parsed.doc = read(ctxt, XML_PARSE_NONET);
+        wellFormed = parsed.doc && ctxt->wellFormed && !parsed.elements->elements.empty();
         xmlFreeParserCtxt(ctxt);
     }
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     if (!wellFormed) {
-        if (doc) xmlFreeDoc(doc);
+        if (parsed.doc) xmlFreeDoc(parsed.doc);
         std::string message = "El archivo \"" + shown(shownAs) + "\" no es un XML bien formado";
         if (first.seen) message += " (línea " + std::to_string(first.line) + "): " + first.words;
         throw Error(message);
     }
-    return XmlDocument(doc, std::move(elements));
+    return parsed;
+}
+
+}  // namespace
+
+// The parser reads the file itself, a piece at a time, as it goes.
+XmlDocument XmlDocument::load(const std::filesystem::path& path) {
+    struct Source {
+        FileReader file;
+        std::exception_ptr failure;  // a read that failed, kept from the parser's C code
+    } source{FileReader(path), nullptr};
+    const auto readPiece = [](void* context, char* into, int size) {
+        auto* s = static_cast<Source*>(context);
+        try {
+            return static_cast<int>(s->file.read(into, static_cast<std::size_t>(size)));
+        } catch (...) {
+            s->failure = std::current_exception();
+            return -1;
+        }
+    };
+    std::optional<XmlDocument> document;
+    try {
+        Parsed parsed = parseWith(
+            [&](xmlParserCtxtPtr ctxt, int options) {
+                return xmlCtxtReadIO(ctxt, readPiece, nullptr, &source, nullptr, nullptr, options);
+            },
+            path);
+        document.emplace(XmlDocument(parsed.doc, std::move(parsed.elements)));
+    } catch (const Error&) {
+        if (!source.failure) throw;
+    }
+    if (source.failure) std::rethrow_exception(source.failure);  // what the parser read is not the file
+    return std::move(*document);
+}
+
+XmlDocument XmlDocument::parse(std::string_view text, const std::filesystem::path& shownAs) {
+    Parsed parsed = parseWith(
+        [&](xmlParserCtxtPtr ctxt, int options) {
+            return xmlCtxtReadMemory(ctxt, text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                     options);
+        },
+        shownAs);
+    return XmlDocument(parsed.doc, std::move(parsed.elements));
 }
 
 XmlDocument::XmlDocument(xmlDoc* doc, std::unique_ptr<XmlElements> elements)

@@ -4,6 +4,7 @@
 
 #include "formats/centre_document.h"
 #include "formats/error.h"
+#include "formats/files.h"
 #include "tests/support/files.h"
 
 namespace formats {
@@ -107,6 +108,14 @@ TEST(Xml, RefusesADocumentThatIsNotWellFormed) {
         EXPECT_NE(message.find("mismatch"), std::string::npos) << message;  // the parser's own words
     }
     EXPECT_THROW(XmlDocument::load(dir / "missing.xml"), Error);
+    createFolder(dir / "carpeta.xml");  // opens on some systems, and then fails to read
+    try {
+        XmlDocument::load(dir / "carpeta.xml");
+        FAIL() << "a folder loaded";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find("carpeta.xml"), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find("bien formado"), std::string::npos) << e.what();
+    }
     EXPECT_THROW(XmlDocument::parse("", "empty.xml"), Error);
 }
 
@@ -139,11 +148,11 @@ TEST(Xml, NeverExpandsEntityBombsNorFetchesExternalEntities) {
 
 TEST(Xml, ANewRootIsWrittenAmidEverythingOutsideTheOldOne) {
     TempDir dir;
-    writeBytes(
-        dir / "in.xml",
-        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!DOCTYPE centro [<!ATTLIST centro a CDATA "
-        "#IMPLIED>]>\n<!-- antes -->\n<?proc uno?>\n<centro codigo=\"1\"><aulas/><!-- dentro --><?proc dos?></centro>\n<!-- despues "
-        "-->\n");
+    writeBytes(dir / "in.xml",
+               "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!DOCTYPE centro [<!ATTLIST centro a CDATA "
+               "#IMPLIED>]>\n<!-- antes -->\n<?proc uno?>\n<centro codigo=\"1\"><aulas/><!-- dentro "
+               "--><?proc dos?></centro>\n<!-- despues "
+               "-->\n");
     const auto doc = XmlDocument::load(dir / "in.xml");
     XmlRootWriter root(doc, "centro");
     root.attribute("codigo", AnsiString::fromUtf8("46"));
