@@ -370,10 +370,8 @@ void DbfTable::writeCell(RecNo row, std::string_view fieldName, Encode encode) {
     encode(f, bytes);
     char* stored = &data_[(row - 1) * recordLength_ + f.offset];
     if (std::memcmp(stored, bytes, f.def.length) == 0) return;
-    const bool indexed = !indexes_.empty() && data_[(row - 1) * recordLength_] != kDeleted;
-    if (indexed) unindex(row, fieldNo);
+    unindex(row, fieldNo);
     std::memcpy(stored, bytes, f.def.length);
-    if (indexed) reindex(row, fieldNo);
     dirty_ = true;
 }
 
@@ -419,7 +417,7 @@ RecNo DbfTable::append() {
     data_.append(recordLength_, ' ');
     const RecNo row = ++recordCount_;
     ++liveCount_;
-    for (auto& [fieldNos, index] : indexes_) index[hashOf(row, fieldNos)].push_back(row);
+    for (FieldIndex& index : indexes_) index.waiting.push_back(row);
     dirty_ = true;
     return row;
 }
@@ -427,10 +425,7 @@ RecNo DbfTable::append() {
 void DbfTable::remove(RecNo row) {
     checkWritable();
     if (isDeleted(row)) return;
-    for (auto& [fieldNos, index] : indexes_) {
-        auto& rows = index[hashOf(row, fieldNos)];
-        rows.erase(std::lower_bound(rows.begin(), rows.end(), row));
-    }
+    unindexAll(row);
     data_[(row - 1) * recordLength_] = kDeleted;
     --liveCount_;
     dirty_ = true;
@@ -502,29 +497,55 @@ std::uint64_t DbfTable::hashOf(RecNo row, const std::vector<std::size_t>& fieldN
     return hash;
 }
 
-DbfTable::Index& DbfTable::indexFor(const std::vector<std::size_t>& fieldNos) const {
-    for (FieldIndex& existing : indexes_) {
-        if (existing.fieldNos == fieldNos) return existing.rows;
+void DbfTable::file(FieldIndex& index, RecNo row) const {
+    if (index.filed.size() <= row) {
+        index.filed.resize(recordCount_ + 1, false);
+        index.hashes.resize(recordCount_ + 1, 0);
     }
-    FieldIndex& made = indexes_.emplace_back(FieldIndex{fieldNos, {}});
+    if (index.filed[row] || data_[(row - 1) * recordLength_] == kDeleted) return;
+    const std::uint64_t hash = hashOf(row, index.fieldNos);
+    std::vector<RecNo>& rows = index.rows[hash];
+    rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);  // in table order
+    index.hashes[row] = hash;
+    index.filed[row] = true;
+}
+
+void DbfTable::fileWaiting(FieldIndex& index) const {
+    for (RecNo row : index.waiting) file(index, row);
+    index.waiting.clear();
+}
+
+const DbfTable::Index& DbfTable::indexFor(const std::vector<std::size_t>& fieldNos) const {
+    for (FieldIndex& existing : indexes_) {
+        if (existing.fieldNos != fieldNos) continue;
+        fileWaiting(existing);
+        return existing.rows;
+    }
+    FieldIndex& made = indexes_.emplace_back(FieldIndex{fieldNos, {}, {}, {}, {}});
     made.rows.reserve(liveCount_);
-    for (RecNo r = firstRow(); r != 0; r = nextRow(r)) made.rows[hashOf(r, fieldNos)].push_back(r);
+    for (RecNo r = firstRow(); r != 0; r = nextRow(r)) file(made, r);
     return made.rows;
 }
 
+// Takes the row out of the indexes whose key holds the field, to be filed again.
 void DbfTable::unindex(RecNo row, std::size_t fieldNo) {
-    for (auto& [fieldNos, index] : indexes_) {
-        if (std::find(fieldNos.begin(), fieldNos.end(), fieldNo) == fieldNos.end()) continue;
-        auto& rows = index[hashOf(row, fieldNos)];
+    for (FieldIndex& index : indexes_) {
+        if (row >= index.filed.size() || !index.filed[row]) continue;
+        if (std::find(index.fieldNos.begin(), index.fieldNos.end(), fieldNo) == index.fieldNos.end())
+            continue;
+        std::vector<RecNo>& rows = index.rows[index.hashes[row]];
         rows.erase(std::lower_bound(rows.begin(), rows.end(), row));
+        index.filed[row] = false;
+        index.waiting.push_back(row);
     }
 }
 
-void DbfTable::reindex(RecNo row, std::size_t fieldNo) {
-    for (auto& [fieldNos, index] : indexes_) {
-        if (std::find(fieldNos.begin(), fieldNos.end(), fieldNo) == fieldNos.end()) continue;
-        auto& rows = index[hashOf(row, fieldNos)];
-        rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);
+void DbfTable::unindexAll(RecNo row) {
+    for (FieldIndex& index : indexes_) {
+        if (row >= index.filed.size() || !index.filed[row]) continue;
+        std::vector<RecNo>& rows = index.rows[index.hashes[row]];
+        rows.erase(std::lower_bound(rows.begin(), rows.end(), row));
+        index.filed[row] = false;
     }
 }
 

@@ -508,6 +508,16 @@ TEST(Dbf, IndexedLookupsAgreeWithAScanThroughEveryChange) {
         if (step % 7 == 0) {
             ASSERT_EQ(t.locate({{"B", b}, {"A", a}}), scan(a, b));
         }
+        if (step % 5 == 0) {  // an index that writes to B leave alone
+            std::optional<RecNo> first;
+            for (RecNo r : t.rows()) {
+                if (t.text(r, "A") == a) {
+                    first = r;
+                    break;
+                }
+            }
+            ASSERT_EQ(t.locate({{"A", a}}), first) << "step " << step;
+        }
     }
     t.close();
 }
