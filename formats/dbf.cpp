@@ -139,6 +139,94 @@ std::string registryKey(const fs::path& path) {
 
 }  // namespace
 
+// The rows of a table by the hash of their key, for lookups through the key's fields. The rows of one
+// hash form a chain in table order; the chains start from an open-addressed table, so that filing a row
+// allocates nothing. A row changed in a field of the key leaves its chain at once and waits to be filed
+// again, under its new key, until the next lookup through the index: a row written field by field is
+// filed once.
+class DbfTable::FieldIndex {
+public:
+    explicit FieldIndex(const std::vector<std::size_t>& fieldNos) : fieldNos(fieldNos) {}
+
+    bool isFiled(RecNo row) const { return row < filed_.size() && filed_[row]; }
+
+    void add(RecNo row, std::uint64_t hash) {
+        if (row >= filed_.size()) {
+            filed_.resize(row + 1, false);
+            hashes_.resize(row + 1, 0);
+            next_.resize(row + 1, 0);
+        }
+        Slot& slot = slotFor(hash);
+        RecNo previous = 0, at = slot.first;
+        if (slot.last != 0 && slot.last < row) {
+            previous = slot.last, at = 0;  // rows are mostly filed in table order
+        }
+        while (at != 0 && at < row) at = next_[previous = at];
+        next_[row] = at;
+        (previous ? next_[previous] : slot.first) = row;
+        if (at == 0) slot.last = row;
+        hashes_[row] = hash;
+        filed_[row] = true;
+    }
+
+    void remove(RecNo row) {
+        Slot& slot = slotFor(hashes_[row]);
+        RecNo previous = 0, at = slot.first;
+        while (at != row) at = next_[previous = at];
+        (previous ? next_[previous] : slot.first) = next_[row];
+        if (slot.last == row) slot.last = previous;
+        filed_[row] = false;
+    }
+
+    // The first row filed under the hash, and the one after a row: 0 when there is none.
+    RecNo first(std::uint64_t hash) const {
+        if (slots_.empty()) return 0;
+        for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+            if (!slots_[at].used) return 0;
+            if (slots_[at].hash == hash) return slots_[at].first;
+        }
+    }
+    RecNo next(RecNo row) const { return next_[row]; }
+
+    const std::vector<std::size_t> fieldNos;  // the fields of the key, in the lookup's order
+    std::vector<RecNo> waiting;               // rows to file again
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        RecNo first = 0, last = 0;  // the chain's ends
+        bool used = false;
+    };
+
+    Slot& slotFor(std::uint64_t hash) {
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
+            Slot& slot = slots_[at];
+            if (slot.used && slot.hash == hash) return slot;
+            if (!slot.used) {
+                ++used_;
+                return slot = Slot{hash, 0, 0, true};
+            }
+        }
+    }
+
+    // Twice the room; hashes whose chains emptied are left behind.
+    void grow() {
+        std::vector<Slot> old(std::max<std::size_t>(16, 2 * slots_.size()));
+        old.swap(slots_);
+        used_ = 0;
+        for (const Slot& slot : old) {
+            if (slot.used && slot.first != 0) slotFor(slot.hash) = slot;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+    std::vector<std::uint64_t> hashes_;  // by record number: the hash a filed row is filed under
+    std::vector<bool> filed_;            // by record number
+    std::vector<RecNo> next_;            // by record number: the next row of the same hash
+};
+
 class DbfTable::Registration {
 public:
     Registration(const fs::path& path, const fs::path& shownAs) : key_(registryKey(path)) {
@@ -498,54 +586,36 @@ std::uint64_t DbfTable::hashOf(RecNo row, const std::vector<std::size_t>& fieldN
 }
 
 void DbfTable::file(FieldIndex& index, RecNo row) const {
-    if (index.filed.size() <= row) {
-        index.filed.resize(recordCount_ + 1, false);
-        index.hashes.resize(recordCount_ + 1, 0);
-    }
-    if (index.filed[row] || data_[(row - 1) * recordLength_] == kDeleted) return;
-    const std::uint64_t hash = hashOf(row, index.fieldNos);
-    std::vector<RecNo>& rows = index.rows[hash];
-    rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);  // in table order
-    index.hashes[row] = hash;
-    index.filed[row] = true;
+    if (index.isFiled(row) || data_[(row - 1) * recordLength_] == kDeleted) return;
+    index.add(row, hashOf(row, index.fieldNos));
 }
 
-void DbfTable::fileWaiting(FieldIndex& index) const {
-    for (RecNo row : index.waiting) file(index, row);
-    index.waiting.clear();
-}
-
-const DbfTable::Index& DbfTable::indexFor(const std::vector<std::size_t>& fieldNos) const {
+DbfTable::FieldIndex& DbfTable::indexFor(const std::vector<std::size_t>& fieldNos) const {
     for (FieldIndex& existing : indexes_) {
         if (existing.fieldNos != fieldNos) continue;
-        fileWaiting(existing);
-        return existing.rows;
+        for (RecNo row : existing.waiting) file(existing, row);
+        existing.waiting.clear();
+        return existing;
     }
-    FieldIndex& made = indexes_.emplace_back(FieldIndex{fieldNos, {}, {}, {}, {}});
-    made.rows.reserve(liveCount_);
+    FieldIndex& made = indexes_.emplace_back(fieldNos);
     for (RecNo r = firstRow(); r != 0; r = nextRow(r)) file(made, r);
-    return made.rows;
+    return made;
 }
 
 // Takes the row out of the indexes whose key holds the field, to be filed again.
 void DbfTable::unindex(RecNo row, std::size_t fieldNo) {
     for (FieldIndex& index : indexes_) {
-        if (row >= index.filed.size() || !index.filed[row]) continue;
+        if (!index.isFiled(row)) continue;
         if (std::find(index.fieldNos.begin(), index.fieldNos.end(), fieldNo) == index.fieldNos.end())
             continue;
-        std::vector<RecNo>& rows = index.rows[index.hashes[row]];
-        rows.erase(std::lower_bound(rows.begin(), rows.end(), row));
-        index.filed[row] = false;
+        index.remove(row);
         index.waiting.push_back(row);
     }
 }
 
 void DbfTable::unindexAll(RecNo row) {
     for (FieldIndex& index : indexes_) {
-        if (row >= index.filed.size() || !index.filed[row]) continue;
-        std::vector<RecNo>& rows = index.rows[index.hashes[row]];
-        rows.erase(std::lower_bound(rows.begin(), rows.end(), row));
-        index.filed[row] = false;
+        if (index.isFiled(row)) index.remove(row);
     }
 }
 
@@ -562,11 +632,9 @@ std::optional<RecNo> DbfTable::locate(std::initializer_list<FieldMatch> matches)
         wanted.push_back(storedView(fieldList_[fieldNos.back()], m.value));
         addKeyPart(hash, wanted.back());
     }
-    const Index& index = indexFor(fieldNos);
-    const auto it = index.find(hash);
-    if (it == index.end()) return std::nullopt;
+    const FieldIndex& index = indexFor(fieldNos);
     std::string scratch;
-    for (RecNo row : it->second) {  // in table order
+    for (RecNo row = index.first(hash); row != 0; row = index.next(row)) {  // in table order
         bool equal = true;
         for (std::size_t i = 0; equal && i < fieldNos.size(); ++i) {
             equal = compareForm(row, fieldList_[fieldNos[i]], scratch) == wanted[i];

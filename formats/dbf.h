@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "formats/files.h"
@@ -118,8 +117,7 @@ private:
         FieldDef def;
         std::size_t offset;
     };
-    using Index = std::unordered_map<std::uint64_t, std::vector<RecNo>>;  // rows by their key's hash
-    struct FieldIndex;
+    class FieldIndex;
     class Registration;
 
     DbfTable();
@@ -140,11 +138,10 @@ private:
     AnsiString storedForm(const Field& f, const AnsiString& value) const;
     std::string_view storedView(const Field& f, const AnsiString& value) const;
     std::uint64_t hashOf(RecNo row, const std::vector<std::size_t>& fieldNos) const;
-    const Index& indexFor(const std::vector<std::size_t>& fieldNos) const;
+    FieldIndex& indexFor(const std::vector<std::size_t>& fieldNos) const;
     void unindex(RecNo row, std::size_t fieldNo);
     void unindexAll(RecNo row);
     void file(FieldIndex& index, RecNo row) const;
-    void fileWaiting(FieldIndex& index) const;
     template <typename Encode>
     void writeCell(RecNo row, std::string_view field, Encode encode);
     std::string fileBytes() const;
@@ -161,16 +158,7 @@ private:
     std::size_t recordCount_ = 0;
     std::size_t liveCount_ = 0;
     std::string data_;
-    const CodePage* codePage_ = nullptr;  // nullptr: Windows-1252
-    // A row changed in a field of the key leaves the index at once and waits to be filed again, under
-    // its new key, until the next lookup through the index: a row written field by field is filed once.
-    struct FieldIndex {
-        std::vector<std::size_t> fieldNos;  // the fields of the key, in the lookup's order
-        Index rows;
-        std::vector<std::uint64_t> hashes;  // by record number: the hash each filed row is filed under
-        std::vector<bool> filed;            // by record number
-        std::vector<RecNo> waiting;         // rows to file again
-    };
+    const CodePage* codePage_ = nullptr;       // nullptr: Windows-1252
     mutable std::vector<FieldIndex> indexes_;  // built by the first lookup on their fields
     static constexpr int kRecentFieldBits = 6;
     mutable std::array<std::size_t, std::size_t{1} << kRecentFieldBits> recentFields_{};  // see fieldNumber
