@@ -358,8 +358,16 @@ AnsiString DbfTable::text(RecNo row, std::string_view fieldName) const {
     return textOf(row, field(fieldName));
 }
 
+AnsiString DbfTable::text(RecNo row, Column field) const {
+    return textOf(row, fieldList_[field.number_]);
+}
+
 double DbfTable::number(RecNo row, std::string_view fieldName) const {
     return numberOf(row, field(fieldName));
+}
+
+double DbfTable::number(RecNo row, Column field) const {
+    return numberOf(row, fieldList_[field.number_]);
 }
 
 AnsiString DbfTable::textOf(RecNo row, const Field& f) const {
@@ -449,10 +457,9 @@ void DbfTable::checkWritable() const {
 // `encode` writes the field's new bytes, all of its width, into a buffer. A write that changes nothing
 // leaves the indexes alone.
 template <typename Encode>
-void DbfTable::writeCell(RecNo row, std::string_view fieldName, Encode encode) {
+void DbfTable::writeCell(RecNo row, std::size_t fieldNo, Encode encode) {
     checkWritable();
     checkRow(row);
-    const std::size_t fieldNo = fieldNumber(fieldName);
     const Field& f = fieldList_[fieldNo];
     char bytes[256];  // a field is at most 255 bytes wide
     encode(f, bytes);
@@ -464,7 +471,11 @@ void DbfTable::writeCell(RecNo row, std::string_view fieldName, Encode encode) {
 }
 
 void DbfTable::setText(RecNo row, std::string_view fieldName, const AnsiString& value) {
-    writeCell(row, fieldName, [&](const Field& f, char* out) {
+    setText(row, column(fieldName), value);
+}
+
+void DbfTable::setText(RecNo row, Column field, const AnsiString& value) {
+    writeCell(row, field.number_, [&](const Field& f, char* out) {
         if (f.def.type != 'C') failField(row, f, "no es un campo de texto");
         const std::size_t n = std::min<std::size_t>(value.size(), f.def.length);
         std::memcpy(out, value.bytes().data(), n);
@@ -477,7 +488,11 @@ void DbfTable::setText(RecNo row, std::string_view fieldName, const AnsiString& 
 }
 
 void DbfTable::setNumber(RecNo row, std::string_view fieldName, double value) {
-    writeCell(row, fieldName, [&](const Field& f, char* out) {
+    setNumber(row, column(fieldName), value);
+}
+
+void DbfTable::setNumber(RecNo row, Column field, double value) {
+    writeCell(row, field.number_, [&](const Field& f, char* out) {
         if (f.def.type != 'N' && f.def.type != 'F') failField(row, f, "no es un campo numérico");
         char buf[400];
         const std::size_t n = fixedText(buf, sizeof buf, value, f.def.decimals);
@@ -494,7 +509,7 @@ void DbfTable::setInteger(RecNo row, std::string_view fieldName, long long value
 }
 
 void DbfTable::setBoolean(RecNo row, std::string_view fieldName, bool value) {
-    writeCell(row, fieldName, [&](const Field& f, char* out) {
+    writeCell(row, fieldNumber(fieldName), [&](const Field& f, char* out) {
         if (f.def.type != 'L') failField(row, f, "no es un campo lógico");
         out[0] = value ? 'T' : 'F';
     });

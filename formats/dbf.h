@@ -83,18 +83,31 @@ public:
     class RowRange;
     RowRange rows() const;
 
+    // A field found once by its name, for a loop that reads or writes it row after row; for this table
+    // only.
+    class Column {
+        friend class DbfTable;
+        explicit Column(std::size_t number) : number_(number) {}
+        std::size_t number_;
+    };
+    Column column(std::string_view field) const { return Column(fieldNumber(field)); }
+
     // Reads. A `C` field reads without its trailing padding, in Windows-1252 whatever the table's code
     // page; an empty number reads as 0; a number that is not one, or a field whose type cannot be read so,
     // is an error naming the table, the row and the field.
     AnsiString text(RecNo row, std::string_view field) const;
+    AnsiString text(RecNo row, Column field) const;
     double number(RecNo row, std::string_view field) const;
+    double number(RecNo row, Column field) const;
     long long integer(RecNo row, std::string_view field) const;
     bool boolean(RecNo row, std::string_view field) const;
     std::string_view raw(RecNo row, std::string_view field) const;
 
     // Writes (level-7 tables only). A text longer than its field is cut to the width.
     void setText(RecNo row, std::string_view field, const AnsiString& value);
+    void setText(RecNo row, Column field, const AnsiString& value);
     void setNumber(RecNo row, std::string_view field, double value);
+    void setNumber(RecNo row, Column field, double value);
     void setInteger(RecNo row, std::string_view field, long long value);
     void setBoolean(RecNo row, std::string_view field, bool value);
 
@@ -143,7 +156,7 @@ private:
     void unindexAll(RecNo row);
     void file(FieldIndex& index, RecNo row) const;
     template <typename Encode>
-    void writeCell(RecNo row, std::string_view field, Encode encode);
+    void writeCell(RecNo row, std::size_t fieldNo, Encode encode);
     std::string fileBytes() const;
     void release() noexcept;
 

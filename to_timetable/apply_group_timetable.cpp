@@ -36,7 +36,10 @@ public:
           assignments_(run.workspace.open(formats::tables::ASIGT().name)),
           groups_(run.workspace.open(formats::tables::GRUPOST().name)),
           teachers_(run.workspace.open(formats::tables::PROFT().name)),
-          rooms_(run.workspace.open(formats::tables::AULAT().name)) {}
+          rooms_(run.workspace.open(formats::tables::AULAT().name)),
+          CPROF_(assignments_.column("CPROF")),
+          CAULA_(assignments_.column("CAULA")),
+          HORAS_(assignments_.column("HORAS")) {}
 
     void apply(const formats::XmlElement& element) {
         runs::Tally& lines = run_.groupLines;
@@ -56,7 +59,7 @@ public:
         if (line.teacher.empty()) lines.add("contadas sin profesor (su docente no está en PROFT)");
         if (line.room.empty()) lines.add("contadas sin aula (su aula no está en AULAT)");
         if (!touched_.contains(*row)) return countFirst(*row, line);
-        if (assignments_.text(*row, "CPROF") == line.teacher) return countMore(*row, line);
+        if (assignments_.text(*row, CPROF_) == line.teacher) return countMore(*row, line);
         const auto teachersRow = assignments_.locate({{"CLAVE", line.group},
                                                       {"CLAVECURSO", line.course},
                                                       {"ASIG_ITACA", line.subject},
@@ -92,23 +95,23 @@ private:
     }
 
     void fillBlanks(RecNo row, const Line& line) {
-        if (formats::trimControl(assignments_.text(row, "CPROF")).empty())
-            assignments_.setText(row, "CPROF", line.teacher);
-        if (formats::trimControl(assignments_.text(row, "CAULA")).empty())
-            assignments_.setText(row, "CAULA", line.room);
+        if (formats::trimControl(assignments_.text(row, CPROF_)).empty())
+            assignments_.setText(row, CPROF_, line.teacher);
+        if (formats::trimControl(assignments_.text(row, CAULA_)).empty())
+            assignments_.setText(row, CAULA_, line.room);
     }
 
     // The first line that falls to a row replaces the default periods.
     void countFirst(RecNo row, const Line& line) {
         run_.groupLines.add("aplicadas");
         touched_.add(row);
-        assignments_.setNumber(row, "HORAS", 1);
+        assignments_.setNumber(row, HORAS_, 1);
         fillBlanks(row, line);
     }
 
     void countMore(RecNo row, const Line& line) {
         run_.groupLines.add("aplicadas");
-        assignments_.setNumber(row, "HORAS", assignments_.number(row, "HORAS") + 1);
+        assignments_.setNumber(row, HORAS_, assignments_.number(row, HORAS_) + 1);
         fillBlanks(row, line);
     }
 
@@ -140,6 +143,7 @@ private:
 
     ConversionContext& run_;
     DbfTable assignments_, groups_, teachers_, rooms_;
+    const DbfTable::Column CPROF_, CAULA_, HORAS_;  // of the assignments
     RememberedLookups teacherCodes_, roomCodes_;
     TouchedRows touched_;
 };

@@ -1,4 +1,5 @@
 #include <map>
+#include <vector>
 
 #include "formats/centre_document.h"
 #include "formats/literals.h"
@@ -39,6 +40,18 @@ void BuildAssignments(ConversionContext& run) {
     formats::DbfTable groups = run.workspace.open(formats::tables::GRUPOST().name);
     formats::DbfTable catalogue = run.workspace.open(formats::tables::ASIGNOMT().name);
     const auto courses = groupsByCourse(groups);
+    // Each assignment row copies these fields from its group's row, under the same names.
+    struct Copied {
+        formats::DbfTable::Column from, to;
+    };
+    std::vector<Copied> copied;
+    for (const char* field : {"TURNO", "NIVEL", "CURSO", "GRUPO", "CLAVE"}) {
+        copied.push_back({groups.column(field), assignments.column(field)});
+    }
+    const auto groupCode = groups.column("ABREV");
+    const auto CASIG = assignments.column("CASIG"), CGRUP = assignments.column("CGRUP"),
+               CAULA = assignments.column("CAULA"), HORAS = assignments.column("HORAS"),
+               SESIONES = assignments.column("SESIONES"), CTAREA = assignments.column("CTAREA");
     for (const auto& subject : run.document.select(contenido::path)) {
         const AnsiString course = subject.attribute(contenido::curso);
         const AnsiString code = subjectCode(catalogue, subject, run.state.languageChoice);
@@ -47,16 +60,14 @@ void BuildAssignments(ConversionContext& run) {
         if (groupsOfCourse == courses.end()) continue;
         for (formats::RecNo g : groupsOfCourse->second) {
             const formats::RecNo row = assignments.append();
-            assignments.setText(row, "CASIG", code);
-            assignments.setText(row, "CGRUP", groups.text(g, "ABREV"));
-            assignments.setText(row, "CAULA", AnsiString());
-            for (const char* field : {"TURNO", "NIVEL", "CURSO", "GRUPO", "CLAVE"}) {
-                assignments.setText(row, field, groups.text(g, field));
-            }
-            assignments.setNumber(row, "HORAS", 4);
-            assignments.setText(row, "SESIONES", AnsiString("1111"));
+            assignments.setText(row, CASIG, code);
+            assignments.setText(row, CGRUP, groups.text(g, groupCode));
+            assignments.setText(row, CAULA, AnsiString());
+            for (const Copied& field : copied) assignments.setText(row, field.to, groups.text(g, field.from));
+            assignments.setNumber(row, HORAS, 4);
+            assignments.setText(row, SESIONES, AnsiString("1111"));
             run.writeCode(assignments, row, "CLAVECURSO", course);
-            assignments.setText(row, "CTAREA", AnsiString("*479"));
+            assignments.setText(row, CTAREA, AnsiString("*479"));
             run.writeCode(assignments, row, "ASIG_ITACA", subject.attribute(contenido::codigo));
         }
     }
