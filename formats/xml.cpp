@@ -152,10 +152,11 @@ struct ElementsBuilder {
     XmlElements& out;
     std::vector<std::uint32_t> open;       // the elements started and not ended, the root first
     std::vector<std::uint32_t> lastChild;  // the last child of each open element so far
+    bool tooLarge = false;                 // past what 32-bit positions reach: the parse was stopped
 };
 
 // The builder of the document being parsed. The text of an entity is parsed in a context of its own,
-// whose events are passed over: elements and texts inside entities are not part of the tree.
+// whose events are passed over: elements inside entities are not read.
 ElementsBuilder* builderOf(void* context) {
     auto* ctxt = static_cast<xmlParserCtxtPtr>(context);
     auto* builder = static_cast<ElementsBuilder*>(ctxt->_private);
@@ -187,6 +188,11 @@ void startElement(void* context, const xmlChar* localname, const xmlChar* prefix
     if (!builder) return;
     xmlParserCtxtPtr ctxt = builder->ctxt;
     XmlElements& out = builder->out;
+    constexpr std::size_t kReach = XmlElements::kNone / 2;
+    if (out.values.size() > kReach || out.attributes.size() > kReach || out.elements.size() > kReach) {
+        builder->tooLarge = true;
+        return xmlStopParser(ctxt);
+    }
     const auto index = static_cast<std::uint32_t>(out.elements.size());
     const char* name = nameOf(ctxt, localname, prefix, uri);
     if (builder->open.empty()) {
@@ -242,10 +248,6 @@ void processingInstruction(void* context, const xmlChar* target, const xmlChar* 
     if (outsideRoot(context)) xmlSAX2ProcessingInstruction(context, target, data);
 }
 
-}  // namespace
-
-namespace {
-
 struct Parsed {
     xmlDocPtr doc;
     std::unique_ptr<XmlElements> elements;
@@ -272,7 +274,7 @@ Parsed parseWith(const std::function<xmlDocPtr(xmlParserCtxtPtr, int)>& read, co
     });
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     Parsed parsed{nullptr, nullptr};
-    bool wellFormed = false;
+    bool wellFormed = false, tooLarge = false;
     if (ctxt) {
         parsed.elements = std::make_unique<XmlElements>(ctxt->dict);
         ElementsBuilder builder{ctxt, *parsed.elements, {}, {}};
@@ -289,11 +291,13 @@ Parsed parseWith(const std::function<xmlDocPtr(xmlParserCtxtPtr, int)>& read, co
         // parser's limits against entity expansion hold.
         parsed.doc = read(ctxt, XML_PARSE_NONET);
         wellFormed = parsed.doc && ctxt->wellFormed && !parsed.elements->elements.empty();
+        tooLarge = builder.tooLarge;
         xmlFreeParserCtxt(ctxt);
     }
     xmlSetStructuredErrorFunc(nullptr, nullptr);
-    if (!wellFormed) {
+    if (tooLarge || !wellFormed) {
         if (parsed.doc) xmlFreeDoc(parsed.doc);
+        if (tooLarge) throw Error("El archivo \"" + shown(shownAs) + "\" es demasiado grande para leerlo");
         std::string message = "El archivo \"" + shown(shownAs) + "\" no es un XML bien formado";
         if (first.seen) message += " (línea " + std::to_string(first.line) + "): " + first.words;
         throw Error(message);
