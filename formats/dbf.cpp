@@ -1,6 +1,7 @@
 #include "formats/dbf.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -21,16 +22,16 @@ char upperAscii(char c) {
 }
 
 std::string_view stripTrailingPadding(std::string_view s) {
-    // Fields are mostly padding: it goes eight blanks at a time first.
-    // The last byte of the text is the highest of a little-endian word: the blanks that end a word are
-    // its high bytes equal to a blank.
+    // Fields are mostly padding: blanks go a word of eight bytes at a time first. The last byte of the
+    // text is the highest of a little-endian word, so the blanks that end a word are its high bytes.
+    static_assert(std::endian::native == std::endian::little);
     constexpr std::uint64_t kBlanks = 0x2020202020202020u;
     while (s.size() >= 8) {
         std::uint64_t last;
         std::memcpy(&last, s.data() + s.size() - 8, 8);
         const std::uint64_t differs = last ^ kBlanks;
         if (differs != 0) {
-            s.remove_suffix(static_cast<std::size_t>(__builtin_clzll(differs) / 8));
+            s.remove_suffix(static_cast<std::size_t>(std::countl_zero(differs) / 8));
             break;
         }
         s.remove_suffix(8);
@@ -170,7 +171,7 @@ public:
     }
 
     void remove(RecNo row) {
-        Slot& slot = slotFor(hashes_[row]);
+        Slot& slot = slots_[positionOf(hashes_[row])];
         RecNo previous = 0, at = slot.first;
         while (at != row) at = next_[previous = at];
         (previous ? next_[previous] : slot.first) = next_[row];
@@ -181,10 +182,8 @@ public:
     // The first row filed under the hash, and the one after a row: 0 when there is none.
     RecNo first(std::uint64_t hash) const {
         if (slots_.empty()) return 0;
-        for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
-            if (!slots_[at].used) return 0;
-            if (slots_[at].hash == hash) return slots_[at].first;
-        }
+        const Slot& slot = slots_[positionOf(hash)];
+        return slot.used ? slot.first : 0;
     }
     RecNo next(RecNo row) const { return next_[row]; }
 
@@ -198,16 +197,22 @@ private:
         bool used = false;
     };
 
+    // Where the hash's slot is, or the free slot it would take.
+    std::size_t positionOf(std::uint64_t hash) const {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = hash & mask;
+        while (slots_[at].used && slots_[at].hash != hash) at = (at + 1) & mask;
+        return at;
+    }
+
     Slot& slotFor(std::uint64_t hash) {
         if (2 * (used_ + 1) > slots_.size()) grow();
-        for (std::size_t at = hash & (slots_.size() - 1);; at = (at + 1) & (slots_.size() - 1)) {
-            Slot& slot = slots_[at];
-            if (slot.used && slot.hash == hash) return slot;
-            if (!slot.used) {
-                ++used_;
-                return slot = Slot{hash, 0, 0, true};
-            }
+        Slot& slot = slots_[positionOf(hash)];
+        if (!slot.used) {
+            ++used_;
+            slot = Slot{hash, 0, 0, true};
         }
+        return slot;
     }
 
     // Twice the room; hashes whose chains emptied are left behind.
