@@ -365,27 +365,14 @@ void removeNow(const fs::path& path) {
 
 }  // namespace
 
-std::string readWholeFile(const fs::path& path) {
-    Descriptor file(openFile(path, GENERIC_READ, OPEN_EXISTING));
-    if (!file.valid()) fail("No se puede abrir el archivo", path, lastReason());
-    std::string bytes;
-    LARGE_INTEGER size;
-    if (::GetFileSizeEx(file.get(), &size)) bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-    char buffer[1 << 16];
-    while (true) {
-        DWORD n = 0;
-        if (!::ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) {
-            fail("No se puede leer el archivo", path, lastReason());
-        }
-        if (n == 0) break;
-        bytes.append(buffer, n);
-    }
-    return bytes;
-}
-
 FileReader::FileReader(const fs::path& path)
     : path_(path), file_(openFile(path, GENERIC_READ, OPEN_EXISTING)) {
     if (file_ == kNoFile) fail("No se puede abrir el archivo", path, lastReason());
+}
+
+std::size_t FileReader::size() const {
+    LARGE_INTEGER size;
+    return ::GetFileSizeEx(file_, &size) ? static_cast<std::size_t>(size.QuadPart) : 0;
 }
 
 std::size_t FileReader::read(char* into, std::size_t size) {
@@ -531,33 +518,14 @@ void removeNow(const fs::path& path) {
 
 }  // namespace
 
-std::string readWholeFile(const fs::path& path) {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) fail("No se puede abrir el archivo", path, lastReason());
-    // Read straight into a string of the file's size; a file that grows meanwhile is read to its end.
-    struct stat opened {};
-    std::string bytes(::fstat(fd.get(), &opened) == 0 ? static_cast<std::size_t>(opened.st_size) : 0, '\0');
-    std::size_t filled = 0;
-    char more[1 << 12];  // what the file holds beyond its size when opened
-    while (true) {
-        const bool full = filled == bytes.size();
-        const ssize_t n = full ? ::read(fd.get(), more, sizeof more)
-                               : ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail("No se puede leer el archivo", path, lastReason());
-        }
-        if (full) bytes.append(more, static_cast<std::size_t>(n));
-        filled += static_cast<std::size_t>(n);
-    }
-    bytes.resize(filled);
-    return bytes;
-}
-
 FileReader::FileReader(const fs::path& path)
     : path_(path), file_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
     if (file_ == kNoFile) fail("No se puede abrir el archivo", path, lastReason());
+}
+
+std::size_t FileReader::size() const {
+    struct stat opened {};
+    return ::fstat(file_, &opened) == 0 ? static_cast<std::size_t>(opened.st_size) : 0;
 }
 
 std::size_t FileReader::read(char* into, std::size_t size) {
@@ -702,6 +670,24 @@ OwnedLockFile::~OwnedLockFile() {
         // Left behind, the file does no harm: the next owner takes it over.
     }
     closeFile(file_);
+}
+
+// Read straight into a string of the file's size; a file that grows meanwhile is read to its end.
+std::string readWholeFile(const fs::path& path) {
+    FileReader file(path);
+    std::string bytes(file.size(), '\0');
+    std::size_t filled = 0;
+    char more[1 << 12];  // what the file holds beyond its size when opened
+    while (true) {
+        const bool full = filled == bytes.size();
+        const std::size_t n =
+            full ? file.read(more, sizeof more) : file.read(bytes.data() + filled, bytes.size() - filled);
+        if (n == 0) break;
+        if (full) bytes.append(more, n);
+        filled += n;
+    }
+    bytes.resize(filled);
+    return bytes;
 }
 
 FileReader::~FileReader() {

@@ -26,6 +26,7 @@ bool isPresent(const fs::path& path);
 fs::path pathFromUtf8(std::string_view utf8);
 std::string utf8Of(const fs::path& path);
 
+// The whole file, read at once; an error naming the file when it cannot be opened or read.
 std::string readWholeFile(const fs::path& path);
 
 // Every change this program makes to the file system goes through the functions below, each a counted
@@ -94,6 +95,8 @@ public:
     FileReader& operator=(const FileReader&) = delete;
     // Up to `size` bytes into `into`; 0 at the end. An error naming the file when reading fails.
     std::size_t read(char* into, std::size_t size);
+    // The file's size as the system tells it (0 when it cannot tell).
+    std::size_t size() const;
 
 private:
     fs::path path_;
