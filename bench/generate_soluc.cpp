@@ -1,15 +1,18 @@
 // Writes the SOLUC.DBF a timetable program could have solved for a work folder that `exportar` filled:
 // every class of ASIGT placed its hours' worth of times, and the occupations of ASIGNOMT given to some
 // teachers. Byte-identical for a given seed and work folder.
-// Usage: generate_soluc WORK_FOLDER SEED
+// Usage: generate_soluc WORK_FOLDER SEED [--cruzadas]
 //
-// About 2 % of the rows are left unplaced (DIA 0), as a solver leaves what it could not fit.
+// About 2 % of the rows are left unplaced (DIA 0), as a solver leaves what it could not fit. With
+// --cruzadas, some catalogue rows are also placed as the other kind (a subject as an occupation of a
+// teacher, an occupation as a class of a group), so that one row is written to both sections.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "formats/dbf.h"
@@ -60,7 +63,7 @@ int distinctValues(const DbfTable& table, const char* field) {
     return static_cast<int>(std::max<std::size_t>(values.size(), 1));
 }
 
-void generate(const formats::fs::path& work, std::uint64_t seed) {
+void generate(const formats::fs::path& work, std::uint64_t seed, bool crossed) {
     Random random(seed);
     DbfTable grid = DbfTable::open(work / "DIASHORAST.DBF");
     DbfTable classes = DbfTable::open(work / "ASIGT.DBF");
@@ -79,14 +82,31 @@ void generate(const formats::fs::path& work, std::uint64_t seed) {
                         classes.text(row, "CPROF"), classes.text(row, "CAULA"));
         }
     }
-    std::vector<AnsiString> occupations;
+    std::vector<AnsiString> occupations, subjects;
     for (formats::RecNo row : catalogue.rows()) {
-        if (catalogue.boolean(row, "ESTAREA")) occupations.push_back(catalogue.text(row, "COD"));
+        (catalogue.boolean(row, "ESTAREA") ? occupations : subjects).push_back(catalogue.text(row, "COD"));
     }
     for (formats::RecNo row : teachers.rows()) {
         if (occupations.empty() || random.below(3) != 0) continue;
         const AnsiString& occupation = occupations[random.below(static_cast<int>(occupations.size()))];
         soluc.place(occupation, occupation, AnsiString(), teachers.text(row, "ABREV"), AnsiString());
+    }
+    if (crossed) {
+        const auto pick = [&](const std::vector<AnsiString>& codes) {
+            return codes[random.below(static_cast<int>(codes.size()))];
+        };
+        for (formats::RecNo row : classes.rows()) {
+            if (random.below(10) != 0) continue;
+            const AnsiString teacher = classes.text(row, "CPROF");
+            if (!subjects.empty()) {
+                const AnsiString subject = pick(subjects);
+                soluc.place(subject, subject, AnsiString(), teacher, AnsiString());
+            }
+            if (!occupations.empty()) {
+                soluc.place(pick(occupations), AnsiString("*479"), classes.text(row, "CGRUP"), teacher,
+                            classes.text(row, "CAULA"));
+            }
+        }
     }
     for (DbfTable* table : {&grid, &classes, &catalogue, &teachers}) table->close();
     soluc.table.close();
@@ -95,12 +115,13 @@ void generate(const formats::fs::path& work, std::uint64_t seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "uso: generate_soluc CARPETA_DE_TRABAJO SEMILLA\n");
+    const bool crossed = argc == 4 && std::string_view(argv[3]) == "--cruzadas";
+    if (argc != 3 && !crossed) {
+        std::fprintf(stderr, "uso: generate_soluc CARPETA_DE_TRABAJO SEMILLA [--cruzadas]\n");
         return 2;
     }
     try {
-        generate(formats::pathFromUtf8(argv[1]), static_cast<std::uint64_t>(std::atoll(argv[2])));
+        generate(formats::pathFromUtf8(argv[1]), static_cast<std::uint64_t>(std::atoll(argv[2])), crossed);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "generate_soluc: %s\n", e.what());
         return 1;

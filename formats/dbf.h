@@ -86,6 +86,11 @@ public:
     // A field found once by its name, for a loop that reads or writes it row after row; for this table
     // only.
     class Column {
+    public:
+        // The field's place among the table's fields, from 0.
+        std::size_t number() const { return number_; }
+
+    private:
         friend class DbfTable;
         explicit Column(std::size_t number) : number_(number) {}
         std::size_t number_;

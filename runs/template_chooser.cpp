@@ -68,10 +68,10 @@ void TemplateChooser::setLanguageText(const AnsiString& text) {
     refresh();
 }
 
-// The key is the template box's text as it stands, untrimmed: a code typed with a blank after it
-// matches nothing.
+// The key is the template box's text trimmed, as the chosen code is: what the chooser shows is what
+// the run uses, blanks typed around the code or not.
 void TemplateChooser::refresh() {
-    const AnsiString& key = templateText_;
+    const AnsiString key = formats::trimControl(templateText_);
     description_ = kNone;
     turn_ = kNone;
     for (const auto& t : templates_) {

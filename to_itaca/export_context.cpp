@@ -41,11 +41,12 @@ void startSession(ExportContext& run, std::string_view name, const Placement& pl
 }
 
 const AnsiString& itacaCode(ExportContext& run, const formats::DbfTable& table, formats::RecNo row,
-                            const char* field, const CodesOfAKind& kind) {
-    auto [it, first] = run.restored.try_emplace({&table, row, field});
+                            std::string_view field, const CodesOfAKind& kind) {
+    const formats::DbfTable::Column column = table.column(field);
+    auto [it, first] = run.restored.try_emplace({&table, row, column.number(), &kind});
     ExportContext::Restored& code = it->second;
     if (first) {
-        const AnsiString stored = table.text(row, field);
+        const AnsiString stored = table.text(row, column);
         code.code = kind.restore(stored, table.width(field));
         code.wasCut = code.code != stored;
     }

@@ -34,18 +34,20 @@ struct ExportContext {
     std::size_t restoredCodes = 0;
     std::vector<std::string> reportLines() const;
 
-    // The ITACA codes already given back, by table, row and field: SOLUC names the same few hundred rows
-    // tens of thousands of times.
+    // The ITACA codes already given back, by table, row, field and kind: SOLUC names the same few
+    // hundred rows tens of thousands of times. The kind is part of the key: one catalogue row can be
+    // written as a subject and as an occupation, and a cut code may be whole among one and not the other.
     struct CodeOf {
         const formats::DbfTable* table;
         formats::RecNo row;
-        const char* field;  // the field's name, a literal
+        std::size_t column;
+        const CodesOfAKind* kind;
         bool operator==(const CodeOf&) const = default;
     };
     struct CodeOfHash {
         std::size_t operator()(const CodeOf& c) const {
-            return std::hash<const void*>()(c.table) ^ (c.row * 0x9E3779B97F4A7C15u) ^
-                   (std::hash<const void*>()(c.field) << 1);
+            return std::hash<const void*>()(c.table) ^ (c.row * 0x9E3779B97F4A7C15u) ^ (c.column << 48) ^
+                   (std::hash<const void*>()(c.kind) << 1);
         }
     };
     struct Restored {
@@ -75,10 +77,9 @@ const Session* lookupSession(ExportContext& run, double hour);
 // with: the template, the day letter and the session's order and times. The caller adds its own and ends it.
 void startSession(ExportContext& run, std::string_view name, const Placement& placed, const Session& session);
 
-// A field's text, with an ITACA code the field had to cut given back whole (and counted). `field` is a
-// literal: the code is remembered by where its name stands.
+// A field's text, with an ITACA code of `kind` that the field had to cut given back whole (and counted).
 const AnsiString& itacaCode(ExportContext& run, const formats::DbfTable& table, formats::RecNo row,
-                            const char* field, const CodesOfAKind& kind);
+                            std::string_view field, const CodesOfAKind& kind);
 
 // The two sections of the import document, each from a pass over SOLUC.
 void WriteGroupSessions(ExportContext& run);

@@ -1,3 +1,7 @@
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/centre_document.h"
@@ -51,10 +55,8 @@ public:
                   element.attribute(horario_grupo::contenido),
                   {},
                   {}};
-        const auto row = assignments_.locate(
-            {{"CLAVE", line.group}, {"CLAVECURSO", line.course}, {"ASIG_ITACA", line.subject}});
-        if (!row)
-            return lines.add("pasadas por alto, sin asignación de clase para su grupo, curso y materia");
+        const auto row = findAssignment(line);
+        if (!row) return;
         findTeacherAndRoom(element, line);
         if (line.teacher.empty()) lines.add("contadas sin profesor (su docente no está en PROFT)");
         if (line.room.empty()) lines.add("contadas sin aula (su aula no está en AULAT)");
@@ -82,6 +84,51 @@ public:
     }
 
 private:
+    // The class assignment of a line, by its group, course and subject. A line that names no course
+    // (ITACA's exports often leave it out) takes the one course of its group's class assignments of the
+    // subject, when they have exactly one, and goes on as if it had named it.
+    std::optional<RecNo> findAssignment(Line& line) {
+        runs::Tally& lines = run_.groupLines;
+        auto row = locateAssignment(line);
+        if (row || !line.course.empty()) {
+            if (!row) lines.add("pasadas por alto, sin asignación de clase para su grupo, curso y materia");
+            return row;
+        }
+        const std::optional<AnsiString> course = onlyCourse(line);
+        if (!course) {
+            lines.add(
+                "pasadas por alto, sin curso y sin un único curso en las asignaciones de su grupo y materia");
+            return std::nullopt;
+        }
+        line.course = *course;
+        lines.add("con el curso de su asignación de clase (la línea no nombra curso)");
+        return locateAssignment(line);
+    }
+
+    std::optional<RecNo> locateAssignment(const Line& line) const {
+        return assignments_.locate(
+            {{"CLAVE", line.group}, {"CLAVECURSO", line.course}, {"ASIG_ITACA", line.subject}});
+    }
+
+    // The course of the class assignments of the line's group and subject (compared as stored), when
+    // they all have the same one. Lines add rows only for a course a row already has, so the courses of a
+    // group and subject stay as they were when first asked.
+    std::optional<AnsiString> onlyCourse(const Line& line) {
+        if (!coursesFound_) {
+            coursesFound_ = true;
+            for (RecNo row : assignments_.rows()) {
+                const auto key = std::make_pair(assignments_.text(row, "CLAVE").bytes(),
+                                                assignments_.text(row, "ASIG_ITACA").bytes());
+                const AnsiString course = assignments_.text(row, "CLAVECURSO");
+                const auto [it, first] = courses_.try_emplace(key, course);
+                if (!first && it->second != course) it->second.reset();
+            }
+        }
+        const auto it = courses_.find({assignments_.asStored("CLAVE", line.group).bytes(),
+                                       assignments_.asStored("ASIG_ITACA", line.subject).bytes()});
+        return it == courses_.end() ? std::nullopt : it->second;
+    }
+
     // The line's teacher and room codes; empty for a document or room the tables do not hold.
     void findTeacherAndRoom(const formats::XmlElement& element, Line& line) {
         const auto& teacher =
@@ -146,6 +193,9 @@ private:
     const DbfTable::Column CPROF_, CAULA_, HORAS_;  // of the assignments
     RememberedLookups teacherCodes_, roomCodes_;
     TouchedRows touched_;
+    // By group and subject: their class assignments' one course, or nullopt for several.
+    std::map<std::pair<std::string, std::string>, std::optional<AnsiString>> courses_;
+    bool coursesFound_ = false;
 };
 
 }  // namespace

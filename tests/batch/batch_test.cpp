@@ -105,16 +105,19 @@ TEST(Batch, TodasPlantillasAnswersTheFirstQuestionYes) {
     EXPECT_NE(r.out.find("  ¿Tomar las líneas de todas las plantillas?: Sí\n"), std::string::npos) << r.out;
 }
 
+// Blanks typed around the template's code do not matter: the grid is the template's all the same.
 TEST(Batch, TakesTheTemplateAndTheLanguageFromItsOptions) {
-    BatchFixture f;
-    const Result r = f.run({"exportar", f.sample, "--plantilla", "PL2", "--idioma=castellano"});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("DIASHORAST: 21 filas\n"), std::string::npos) << r.out;
-    auto grid = formats::DbfTable::open(f.work / "DIASHORAST.DBF");
-    EXPECT_EQ(grid.text(1, "PLANTILLA").toUtf8(), "PL2");
-    EXPECT_EQ(grid.text(3, "TEXTODIA").toUtf8(), "Miércoles");
-    EXPECT_EQ(grid.text(1, "HORADESDE").toUtf8(), "15:00");  // orders sorted: 1 before 2
-    grid.close();
+    for (const char* typed : {"PL2", " PL2 "}) {
+        BatchFixture f;
+        const Result r = f.run({"exportar", f.sample, "--plantilla", typed, "--idioma=castellano"});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.out.find("DIASHORAST: 21 filas\n"), std::string::npos) << typed << r.out;
+        auto grid = formats::DbfTable::open(f.work / "DIASHORAST.DBF");
+        EXPECT_EQ(grid.text(1, "PLANTILLA").toUtf8(), "PL2");
+        EXPECT_EQ(grid.text(3, "TEXTODIA").toUtf8(), "Miércoles");
+        EXPECT_EQ(grid.text(1, "HORADESDE").toUtf8(), "15:00");  // orders sorted: 1 before 2
+        grid.close();
+    }
 }
 
 TEST(Batch, RefusesATemplateTheDocumentDoesNotHave) {

@@ -69,19 +69,39 @@ TEST(TemplateChooser, OneTemplateIsShownAndHandedBackLikeAny) {
     EXPECT_EQ(chooser.chosenTurn().toUtf8(), "M");
 }
 
-TEST(TemplateChooser, AKeyTypedWithABlankMatchesNothingButIsHandedBackTrimmed) {
+// The box's text is the key trimmed, as the chosen code is: what the chooser shows is what the run gets.
+TEST(TemplateChooser, ShowsAndHandsBackTheTemplateTypedWithBlanksAroundIt) {
     TempDir dir;
     const auto doc = loadCentre(dir, kTwoTemplates + sessions(session("PL1", "L", "1", "08:00", "08:55")));
-    TemplateChooser chooser(ChooserMode::Normal);
-    chooser.activate(doc, formats::literals::kValencia, nullptr);
-    ASSERT_EQ(chooser.sessions().size(), 1u);
-    chooser.setTemplateText(ansi("PL1 "));
-    EXPECT_EQ(chooser.description().toUtf8(), "-");
-    EXPECT_EQ(chooser.turn().toUtf8(), "-");
-    EXPECT_TRUE(chooser.sessions().empty());
-    chooser.finish();
-    EXPECT_EQ(chooser.chosenCode().toUtf8(), "PL1");
-    EXPECT_EQ(chooser.chosenTurn().toUtf8(), "-");
+    struct Case {
+        const char* typed;
+        const char* description;
+        const char* turn;
+        std::size_t sessions;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {" PL1", "Matí", "M", 1, "PL1"},    {"PL1 ", "Matí", "M", 1, "PL1"},
+        {"\tPL1  ", "Matí", "M", 1, "PL1"}, {" PL2 ", "Vesprada", "T", 0, "PL2"},
+        {"P L1", "-", "-", 0, "P L1"},      {" pl1", "-", "-", 0, "pl1"},
+    };
+    for (const Case& c : cases) {
+        for (ChooserMode mode : {ChooserMode::Normal, ChooserMode::Export}) {
+            const auto folder = dir / "TTEMP";
+            std::filesystem::create_directories(folder);
+            formats::Workspace workspace(folder);
+            workspace.create(formats::tables::DIASHORAST()).close();
+            TemplateChooser chooser(mode);
+            chooser.activate(doc, formats::literals::kValencia, &workspace);
+            chooser.setTemplateText(ansi(c.typed));
+            EXPECT_EQ(chooser.description().toUtf8(), c.description) << c.typed;
+            EXPECT_EQ(chooser.turn().toUtf8(), c.turn) << c.typed;
+            EXPECT_EQ(chooser.sessions().size(), c.sessions) << c.typed;
+            chooser.finish();
+            EXPECT_EQ(chooser.chosenCode().toUtf8(), c.chosen) << c.typed;
+            EXPECT_EQ(chooser.chosenTurn().toUtf8(), c.turn) << c.typed;
+        }
+    }
 }
 
 // The chooser may only be confirmed on a template of the document, compared trimmed as it is handed back.

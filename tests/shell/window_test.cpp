@@ -379,9 +379,12 @@ TEST(Window, TheChooserWindowShowsItsModel) {
     EXPECT_EQ(sessionsBox->count(), 1);
     control<QComboBox>(window, "ComboBoxValCast")->setEditText("CASTELLANO");
     EXPECT_EQ(nombre->text(), "Tarde");
-    control<QComboBox>(window, "ComboBoxPlantilla")->setEditText("PL2 ");
-    EXPECT_EQ(nombre->text(), "-");
-    EXPECT_EQ(sessionsBox->count(), 0);
+    // Blanks around a typed code do not matter: the chooser shows the template the run will use.
+    control<QComboBox>(window, "ComboBoxPlantilla")->setEditText(" PL2 ");
+    EXPECT_EQ(nombre->text(), "Tarde");
+    EXPECT_EQ(turno->text(), "T");
+    EXPECT_EQ(sessionsBox->count(), 1);
+    EXPECT_TRUE(control<QPushButton>(window, "BitBtnContinuar")->isEnabled());
     saveScreenshot(window, "chooser");
     window.close();
 

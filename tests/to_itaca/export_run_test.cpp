@@ -281,6 +281,37 @@ TEST(ExportRun, CodesTheWorkspaceHadToCutAreWrittenWhole) {
     EXPECT_EQ(elements[0][7], (std::pair<std::string, std::string>{"curso", "2BACH"}));
 }
 
+// A catalogue row's cut code is given back by the kind of the attribute it is written to: a subject's
+// whole code never becomes an occupation's, nor the other way, whichever section meets the row first.
+TEST(ExportRun, ACutCodeIsGivenBackWholeOnlyAmongItsOwnKind) {
+    std::string sections = school();
+    sections.replace(sections.find("</contenidos>"), 0,
+                     "<contenido codigo=\"CONTENIDOLARGO\" nombre_cas=\"Largo\" curso=\"1ESO\"/>");
+    sections.replace(sections.find("</ocupaciones>"), 0,
+                     "<ocupacion codigo=\"OCUPACIONLARGA\" nombre_cas=\"Larga\"/>");
+    Export e(sections);
+    std::map<std::string, std::string> codeOf;  // ABREV_ITACA -> COD
+    for (const Row& r : e.conversion.rows("ASIGNOMT")) codeOf[r.at("ABREV_ITACA")] = r.at("COD");
+    const std::string subject = codeOf.at("CONTENIDOL"), occupation = codeOf.at("OCUPACIONL");
+    e.writeSoluc({{subject, "*479", 1, 1, "1ESOA", "GLA", "A101"},
+                  {occupation, "*479", 1, 2, "1ESOA", "GLA", "A101"},
+                  {subject, subject, 2, 1, "", "GLA", ""},
+                  {occupation, occupation, 2, 2, "", "GLA", ""}});
+    ASSERT_EQ(e.run(), RunOutcome::Finished);
+    auto values = [](const std::vector<Attributes>& elements, const std::string& name) {
+        std::vector<std::string> out;
+        for (const auto& element : elements) {
+            for (const auto& [n, v] : element) {
+                if (n == name) out.push_back(v);
+            }
+        }
+        return out;
+    };
+    using Strings = std::vector<std::string>;
+    EXPECT_EQ(values(e.section(0), "contenido"), (Strings{"CONTENIDOLARGO", "OCUPACIONL"}));
+    EXPECT_EQ(values(e.section(1), "ocupacion"), (Strings{"CONTENIDOL", "OCUPACIONLARGA"}));
+}
+
 TEST(ExportRun, TheDocumentKeepsItsEncoding) {
     Export e;
     std::string latin1 = readBytes(e.centre);

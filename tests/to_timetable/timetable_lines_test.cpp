@@ -254,15 +254,82 @@ TEST(RunReport, CountsEveryTimetableLineByWhatBecameOfIt) {
     }
 }
 
-// Lines without `curso` find no class assignment: the report says so for every one of them.
-TEST(RunReport, LinesWithoutTheirCourseAreAllReportedAsSkipped) {
-    Conversion c;
-    std::string lines = line("DX") + line("DY");
-    for (std::size_t at; (at = lines.find(" curso=\"C1\"")) != std::string::npos;) lines.erase(at, 11);
-    convert(c, school(lines));
-    EXPECT_TRUE(reports(c, "  pasadas por alto, sin asignación de clase para su grupo, curso y materia: 2"))
-        << ::testing::PrintToString(c.report.details);
-    EXPECT_FALSE(reports(c, "  aplicadas: 2"));
+// The line with its `curso` attribute as given: "" leaves it out, anything else replaces C1's.
+std::string withCourse(std::string line, const std::string& curso) {
+    line.replace(line.find(" curso=\"C1\""), 11, curso);
+    return line;
+}
+
+// A line that names no course takes the one course of its group's class assignments of the subject.
+TEST(GroupTimetable, ALineWithoutACourseTakesTheOnlyCourseOfItsAssignments) {
+    const std::string absent = "", blank = " curso=\" \"";
+    // Two groups whose codes read back the same once cut to CLAVE, in two courses that both teach MAT.
+    const std::string twoCourses =
+        "<grupo codigo=\"GRUPOLARGO1\" turno=\"M\"/><grupo codigo=\"GRUPOLARGO2\" turno=\"M\"/>";
+    auto ofLongGroup = [](const std::string& docente, const std::string& curso) {
+        return withCourse(line(docente, "A1", "P1", "GRUPOLARGO1"), curso);
+    };
+    struct Case {
+        const char* name;
+        std::string lines;
+        Strings expected;
+        std::size_t taken, skipped;
+    };
+    const Case cases[] = {
+        {"absent",
+         withCourse(line("DX"), absent) + withCourse(line("DX"), absent),
+         {"MAT/G1/C1/X/2.0000"},
+         2,
+         0},
+        {"one blank",
+         withCourse(line("DX"), blank) + withCourse(line("DX", "A1", "P1", "G2", "FIS"), blank),
+         {"MAT/G1/C1/X/1.0000", "FIS/G2/C1/X/1.0000"},
+         2,
+         0},
+        {"mixed with lines that name it, and a further teacher",
+         line("DX") + withCourse(line("DX"), absent) + withCourse(line("DY"), blank) + line("DY"),
+         {"MAT/G1/C1/X/2.0000", "MAT/G1/C1/Y/2.0000"},
+         2,
+         0},
+        {"a group without that subject", withCourse(line("DX", "A1", "P1", "G1", "QUI"), absent), {}, 0, 1},
+        {"a named course that finds nothing stays skipped",
+         withCourse(line("DX"), " curso=\"C9\""),
+         {},
+         0,
+         0},
+        {"the subject in two courses of one group code",
+         ofLongGroup("DX", absent) + ofLongGroup("DX", " curso=\"C2\""),
+         {"MAT/GRUPOLARO2/C2/X/1.0000"},
+         0,
+         1},
+    };
+    for (const Case& k : cases) {
+        std::string sections = school(k.lines, "", twoCourses);
+        sections.replace(sections.find("</cursos_grupo>"), 0,
+                         "<curso_grupo grupo=\"GRUPOLARGO1\" curso=\"C1\"/>"
+                         "<curso_grupo grupo=\"GRUPOLARGO2\" curso=\"C2\"/>");
+        sections.replace(sections.find("</contenidos>"), 0,
+                         "<contenido codigo=\"MAT\" nombre_cas=\"Mat\" curso=\"C2\"/>");
+        Conversion c;
+        convert(c, sections);
+        Strings touched;
+        for (const Row& r : c.rows("ASIGT")) {
+            touched.push_back(r.at("CASIG") + "/" + r.at("CGRUP") + "/" + r.at("CLAVECURSO") + "/" +
+                              r.at("CPROF") + "/" + r.at("HORAS"));
+        }
+        EXPECT_EQ(touched, k.expected) << k.name;
+        const auto count = [&](const std::string& label, std::size_t n) {
+            return n == 0 ? !reports(c, "  " + label + ": 0")
+                          : reports(c, "  " + label + ": " + std::to_string(n));
+        };
+        EXPECT_TRUE(count("con el curso de su asignación de clase (la línea no nombra curso)", k.taken))
+            << k.name << ::testing::PrintToString(c.report.details);
+        EXPECT_TRUE(
+            count("pasadas por alto, sin curso y sin un único curso en las asignaciones de su grupo y "
+                  "materia",
+                  k.skipped))
+            << k.name << ::testing::PrintToString(c.report.details);
+    }
 }
 
 }  // namespace
