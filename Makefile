@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 10000
 FUZZ_TARGETS := dbf centre soluc
 
-.PHONY: all build deps test windows release demo run bench sanitize fuzz-build fuzz fuzz-replay clean
+.PHONY: all build deps test windows release demo run bench compare-builds sanitize fuzz-build fuzz fuzz-replay clean
 
 all: build
 
@@ -67,6 +67,13 @@ run: deps
 bench: deps
 	@$(MAKE) --no-print-directory build
 	$(BUILD)/bin/benchmark $(BUILD)/bin/generate_centre $(BUILD)/bin/generate_soluc $(BUILD)/bin/TransTavelinoItaca-batch
+
+# What this tree writes against what BASE writes, on generated schools and SOLUCs (see bench/compare_builds):
+# for a change that should not alter outputs. `make compare-builds BASE=<commit>`.
+compare-builds: deps
+	@[ -n "$(BASE)" ] || { echo "uso: make compare-builds BASE=<commit>"; exit 2; }
+	@$(MAKE) --no-print-directory build
+	bench/compare_builds $(BASE)
 
 # The engine's tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a build of their own.
 sanitize: deps
