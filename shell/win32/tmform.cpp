@@ -21,9 +21,12 @@ struct Form {
     std::filesystem::path workFolder, programFolder;
     HWND window = nullptr;
     HWND Draw3D1 = nullptr, Draw3D2 = nullptr, Draw3D3 = nullptr;
-    HWND ComboBoxValCast = nullptr, BExportar = nullptr, BImportar = nullptr, Label1 = nullptr,
-         ListBoxPlanti = nullptr;
+    HWND Label3 = nullptr, Label4 = nullptr, ComboBoxValCast = nullptr, BExportar = nullptr,
+         BImportar = nullptr, Label1 = nullptr, ListBoxPlanti = nullptr;
     bool refreshing = false;
+    int handling = 0;             // click handlers under way (a run, with its boxes)
+    bool windowGone = false;      // destroyed under a handler (with the host's window): deleted after it
+    bool outcomeWritten = false;  // embedded: Tavelino.ini, once
 };
 
 Form* formOf(HWND window) {
@@ -36,7 +39,8 @@ void build(Form& f) {
     f.Draw3D1 = createPanel(f.window, mw::Draw3D1, mw::kStripColours, kStripPanel);
     const DWORD label = SS_LEFT | SS_NOPREFIX;
 
-    useFont(createControl(f.Draw3D2, mw::Label3, L"STATIC", label, kExportTitle), boldFont());
+    f.Label3 = createControl(f.Draw3D2, mw::Label3, L"STATIC", label, kExportTitle);
+    useFont(f.Label3, boldFont());
     createControl(f.Draw3D2, mw::Label9, L"STATIC", label, kLanguageLabel);
     f.ComboBoxValCast = createControl(f.Draw3D2, mw::ComboBoxValCast, L"COMBOBOX",
                                       CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_TABSTOP | WS_VSCROLL, kLanguageBox);
@@ -45,7 +49,8 @@ void build(Form& f) {
     f.BExportar =
         createControl(f.Draw3D2, mw::BExportar, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, kExportButton);
 
-    useFont(createControl(f.Draw3D3, mw::Label4, L"STATIC", label, kImportTitle), boldFont());
+    f.Label4 = createControl(f.Draw3D3, mw::Label4, L"STATIC", label, kImportTitle);
+    useFont(f.Label4, boldFont());
     f.BImportar =
         createControl(f.Draw3D3, mw::BImportar, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, kImportButton);
 
@@ -57,15 +62,30 @@ void build(Form& f) {
     createControl(f.Draw3D1, mw::BClose, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, kCloseButton);
 }
 
+// Embedded, the window looks once a second whether the host's window is still there, and ends with it.
+constexpr UINT_PTR kHostWatch = 1;
+
 // A handle the timetable program passed: the window becomes its child at (0,0), without a frame.
-bool embedInto(HWND window, std::uint64_t host) {
+bool embedInto(Form& f, std::uint64_t host) {
+    HWND window = f.window;
     HWND parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(host));
     if (!::IsWindow(parent)) return false;
     ::SetWindowLongPtrW(window, GWL_STYLE, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     ::SetWindowLongPtrW(window, GWL_EXSTYLE, WS_EX_CONTROLPARENT);
     ::SetParent(window, parent);
     ::SetWindowPos(window, nullptr, 0, 0, mw::kWidth, mw::kHeight, SWP_NOZORDER | SWP_FRAMECHANGED);
+    ::SetTimer(window, kHostWatch, 1000, nullptr);
+    f.dialogs.setHost(parent);
     return true;
+}
+
+// Embedded, the one panel shown fills the window's width, as in the Qt window: its title widens and its
+// button keeps its distance from the right edge.
+void fillWidth(HWND panel, const unsigned (&colours)[2], HWND title, HWND button) {
+    const int grown = mw::kWidth - mw::Draw3D2.width;
+    stretchPanel(panel, mw::kWidth, colours);
+    moveBy(title, 0, grown);
+    moveBy(button, grown, 0);
 }
 
 void FormCreate(Form& f, const std::vector<std::string>& arguments) {
@@ -73,9 +93,13 @@ void FormCreate(Form& f, const std::vector<std::string>& arguments) {
     const StartMode mode = startModeOf(arguments);
     if (!mode.embedded) return;
     f.state.embedded = true;
-    if (mode.host) embedInto(f.window, *mode.host);
+    if (mode.host) embedInto(f, *mode.host);
     ::ShowWindow(f.Draw3D2, mode.showExport ? SW_SHOW : SW_HIDE);
     ::ShowWindow(f.Draw3D3, mode.showImport ? SW_SHOW : SW_HIDE);
+    if (mode.showExport != mode.showImport) {
+        if (mode.showExport) fillWidth(f.Draw3D2, mw::kExportColours, f.Label3, f.BExportar);
+        if (mode.showImport) fillWidth(f.Draw3D3, mw::kImportColours, f.Label4, f.BImportar);
+    }
 }
 
 // What the window does after a run: shows the state the run left and closes in embedded mode.
@@ -92,11 +116,32 @@ void afterRun(Form& f, runs::RunOutcome outcome) {
     if (f.state.embedded && outcome != runs::RunOutcome::Failed) ::PostMessageW(f.window, WM_CLOSE, 0, 0);
 }
 
-// The run's handlers are where exceptions stop: none may cross into the window procedure's caller.
+// Embedded, the host reads the outcome when the converter ends: written once, when the window closes or,
+// when the host's window took it away, once nothing of it runs any more.
+void writeOutcomeOnce(Form& f, bool sayWhenItFails) {
+    if (!f.state.embedded || f.outcomeWritten) return;
+    f.outcomeWritten = true;
+    try {
+        writeOutcome(f.programFolder, f.state.resultFlag);
+    } catch (const formats::Error& e) {
+        // The window closes all the same: the host must never be left waiting.
+        if (sayWhenItFails) informBox(f.window, wide(std::string_view(e.what())));
+    }
+}
+
+void forget(Form& f) {
+    writeOutcomeOnce(f, false);
+    delete &f;
+}
+
+// The run's handlers are where exceptions stop: none may cross into the window procedure's caller. The
+// form outlives its window while a handler runs.
 template <typename Run>
 void guarded(Form& f, Run run) {
+    ++f.handling;
     try {
-        afterRun(f, run());
+        const runs::RunOutcome outcome = run();
+        if (!f.windowGone) afterRun(f, outcome);
     } catch (const std::exception& e) {
         f.dialogs.busy(false);
         f.dialogs.fail(e.what());
@@ -104,6 +149,7 @@ void guarded(Form& f, Run run) {
         f.dialogs.busy(false);
         f.dialogs.fail("Error inesperado");
     }
+    if (--f.handling == 0 && f.windowGone) forget(f);
 }
 
 void BExportarClick(Form& f) {
@@ -115,14 +161,7 @@ void BImportarClick(Form& f) {
 }
 
 void FormClose(Form& f) {
-    if (!f.state.embedded) return;
-    const std::filesystem::path ini = f.programFolder / formats::pathFromUtf8(kOutcomeFile);
-    const std::wstring flag = std::to_wstring(f.state.resultFlag);
-    if (!::WritePrivateProfileStringW(wide(kOutcomeSection).c_str(), wide(kOutcomeKey).c_str(), flag.c_str(),
-                                      ini.c_str())) {
-        // The window closes all the same: the host must never be left waiting.
-        informBox(f.window, L"No se puede escribir el resultado en \"" + wide(formats::shown(ini)) + L"\".");
-    }
+    writeOutcomeOnce(f, true);
 }
 
 LRESULT CALLBACK mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -141,8 +180,9 @@ LRESULT CALLBACK mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
                     showHelp(window, 0);
                     return 0;
                 case kCloseButton:
-                case IDCANCEL:
                     ::SendMessageW(window, WM_CLOSE, 0, 0);
+                    return 0;
+                case IDCANCEL:  // Esc: the main window closes by "&Salir", its close box or a run
                     return 0;
                 case kLanguageBox:
                     if (!f->refreshing &&
@@ -166,6 +206,9 @@ LRESULT CALLBACK mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         case WM_HELP:
             showHelpFor(window, lParam);
             return TRUE;
+        case WM_TIMER:
+            if (wParam == kHostWatch && f && !f->handling && f->dialogs.windowGone()) ::DestroyWindow(window);
+            return 0;
         case WM_CLOSE:
             if (f) FormClose(*f);
             ::DestroyWindow(window);
@@ -174,8 +217,12 @@ LRESULT CALLBACK mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
             ::PostQuitMessage(0);
             return 0;
         case WM_NCDESTROY:
-            delete f;
             ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+            if (f && f->handling) {
+                f->windowGone = true;
+            } else if (f) {
+                forget(*f);
+            }
             break;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
@@ -193,13 +240,14 @@ HWND createMainWindow(const std::vector<std::string>& arguments, const std::file
     Form& form = *created;
     form.workFolder = workFolder;
     form.programFolder = programFolder;
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+    // A fixed dialog frame: a close box, no minimise or maximise box.
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+    const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
     RECT frame{0, 0, mw::kWidth, mw::kHeight};
-    ::AdjustWindowRectEx(&frame, style, FALSE, WS_EX_CONTROLPARENT);
-    form.window =
-        ::CreateWindowExW(WS_EX_CONTROLPARENT, kMainClass, wide(mw::kCaption).c_str(), style, CW_USEDEFAULT,
-                          CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                          ::GetModuleHandleW(nullptr), nullptr);
+    ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    form.window = ::CreateWindowExW(exStyle, kMainClass, wide(mw::kCaption).c_str(), style, CW_USEDEFAULT,
+                                    CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
+                                    nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     ::SetWindowContextHelpId(form.window, mw::kHelpContext);
     form.dialogs.setOwner(form.window);
     build(form);

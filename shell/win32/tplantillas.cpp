@@ -80,6 +80,7 @@ void build(Chooser& c) {
                       WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOINTEGRALHEIGHT, kChooserSessions, 0);
     c.continueButton =
         createControl(panel, cw::BitBtnContinuar, L"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, kChooserContinue);
+    setDefaultButton(c.window, c.continueButton);
     showModel(c);
 }
 
@@ -88,10 +89,10 @@ LRESULT CALLBACK chooserProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     switch (message) {
         case WM_COMMAND:
             if (!c) break;
-            if (LOWORD(wParam) == kChooserContinue || LOWORD(wParam) == IDOK) {
-                if (c->model.templateIsKnown()) ::DestroyWindow(window);
+            if (LOWORD(wParam) == kChooserContinue) {
+                if (c->model.templateIsKnown()) closeModal(window);
             } else if (LOWORD(wParam) == IDCANCEL) {
-                ::DestroyWindow(window);
+                closeModal(window);
             } else if (HIWORD(wParam) == CBN_EDITCHANGE || HIWORD(wParam) == CBN_SELCHANGE) {
                 ComboBoxPlantillaChange(*c, reinterpret_cast<HWND>(lParam), HIWORD(wParam) == CBN_SELCHANGE);
             }
@@ -110,7 +111,7 @@ LRESULT CALLBACK chooserProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
             showHelpFor(window, lParam);
             return TRUE;
         case WM_CLOSE:
-            ::DestroyWindow(window);
+            closeModal(window);
             return 0;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);

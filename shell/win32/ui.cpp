@@ -1,6 +1,8 @@
 #include "shell/win32/ui.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace shell::win32 {
 namespace {
@@ -74,27 +76,41 @@ LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 struct Box {
     int pressed;
+    bool answered = false;
 };
 
 LRESULT CALLBACK boxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* box = reinterpret_cast<Box*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
     switch (message) {
         case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED && box) {
-                box->pressed = LOWORD(wParam) == IDCANCEL ? box->pressed : LOWORD(wParam) - 100;
-                ::DestroyWindow(window);
+            // A button (ids from 100) answers with its number; Esc (IDCANCEL) with the box's cancel.
+            if (box &&
+                (LOWORD(wParam) == IDCANCEL || (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) >= 100))) {
+                if (LOWORD(wParam) != IDCANCEL) box->pressed = LOWORD(wParam) - 100;
+                box->answered = true;
+                closeModal(window);
             }
             return 0;
         case WM_CLOSE:
-            ::DestroyWindow(window);
+            if (box) box->answered = true;
+            closeModal(window);
             return 0;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
 
+// The classes of the converter's forms: the main window, the chooser, the boxes (panels are none).
+std::vector<std::wstring>& formClasses() {
+    static std::vector<std::wstring> classes;
+    return classes;
+}
+
 }  // namespace
 
 void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
+    auto& forms = formClasses();
+    if (::lstrcmpW(name, kPanelClass) != 0 && std::find(forms.begin(), forms.end(), name) == forms.end())
+        forms.push_back(name);
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = procedure;
@@ -205,6 +221,25 @@ HWND createPanel(HWND parent, const Control& control, const unsigned (&colours)[
     return panel;
 }
 
+void stretchPanel(HWND panel, int width, const unsigned (&colours)[2]) {
+    RECT area;
+    ::GetWindowRect(panel, &area);
+    ::MapWindowPoints(nullptr, ::GetParent(panel), reinterpret_cast<POINT*>(&area), 2);
+    const int height = area.bottom - area.top;
+    auto old = reinterpret_cast<HBRUSH>(::SetWindowLongPtrW(
+        panel, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(gradientBrush(width, height, colours))));
+    if (old) ::DeleteObject(old);
+    ::MoveWindow(panel, 0, area.top, width, height, TRUE);
+}
+
+void moveBy(HWND window, int dx, int dwidth) {
+    RECT area;
+    ::GetWindowRect(window, &area);
+    ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&area), 2);
+    ::MoveWindow(window, area.left + dx, area.top, area.right - area.left + dwidth, area.bottom - area.top,
+                 TRUE);
+}
+
 HFONT normalFont() {
     static HFONT font = [] {
         NONCLIENTMETRICSW metrics{};
@@ -230,35 +265,104 @@ void useFont(HWND parent, HFONT font) {
     ::SendMessageW(parent, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
+HWND ownForm(HWND window) {
+    for (HWND w = window; w && w != ::GetDesktopWindow(); w = ::GetAncestor(w, GA_PARENT)) {
+        wchar_t kind[64] = L"";
+        ::GetClassNameW(w, kind, 64);
+        if (std::find(formClasses().begin(), formClasses().end(), kind) != formClasses().end()) return w;
+    }
+    return nullptr;
+}
+
+namespace {
+
+bool isPushButton(HWND window) {
+    wchar_t kind[16] = L"";
+    ::GetClassNameW(window, kind, 16);
+    const LONG type = ::GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK;
+    return ::lstrcmpiW(kind, L"Button") == 0 && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+}
+
+constexpr wchar_t kDefaultButton[] = L"TTIDefaultButton";
+
+// Enter presses the focused button, or else the form's default button when it has one (the main window
+// has none); Esc tells the form IDCANCEL, which each form takes its own way. An open drop-down list
+// keeps both keys, to close itself.
+bool isEnterOrEsc(HWND form, const MSG& message) {
+    if (message.message != WM_KEYDOWN || (message.wParam != VK_RETURN && message.wParam != VK_ESCAPE))
+        return false;
+    HWND focus = ::GetFocus();
+    for (HWND box = focus; box && box != form; box = ::GetParent(box)) {
+        if (::SendMessageW(box, CB_GETDROPPEDSTATE, 0, 0) == TRUE) return false;
+    }
+    if (message.wParam == VK_ESCAPE) {
+        ::SendMessageW(form, WM_COMMAND, IDCANCEL, 0);
+        return true;
+    }
+    HWND button = focus && ::IsChild(form, focus) && isPushButton(focus)
+                      ? focus
+                      : static_cast<HWND>(::GetPropW(form, kDefaultButton));
+    if (button && ::IsWindowEnabled(button)) ::SendMessageW(button, BM_CLICK, 0, 0);
+    return true;
+}
+
+constexpr wchar_t kModalOwner[] = L"TTIModalOwner";
+
+}  // namespace
+
+void setDefaultButton(HWND form, HWND button) {
+    ::SetPropW(form, kDefaultButton, button);
+}
+
 bool isFormMessage(MSG& message) {
-    HWND form = ::GetAncestor(message.hwnd, GA_ROOT);
-    return form && ::IsDialogMessageW(form, &message);
+    HWND form = ownForm(message.hwnd);
+    if (!form) return false;
+    return isEnterOrEsc(form, message) || ::IsDialogMessageW(form, &message);
 }
 
 void runModal(HWND owner, HWND window) {
-    if (owner) ::EnableWindow(owner, FALSE);
+    if (owner) {
+        ::EnableWindow(owner, FALSE);
+        ::SetPropW(window, kModalOwner, owner);
+    }
     ::ShowWindow(window, SW_SHOW);
     MSG message;
-    while (::IsWindow(window) && ::GetMessageW(&message, nullptr, 0, 0) > 0) {
+    while (::IsWindow(window)) {
+        const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            // The program is ending (its window went with the host's): the main loop must see it too.
+            if (got == 0) ::PostQuitMessage(static_cast<int>(message.wParam));
+            closeModal(window);
+            break;
+        }
         if (isFormMessage(message)) continue;
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
-    if (owner) {
+    if (owner && ::IsWindow(owner)) ::EnableWindow(owner, TRUE);
+}
+
+void closeModal(HWND window) {
+    // The owner is enabled first, so that Windows gives the activation back to it and not to another
+    // program's window.
+    if (HWND owner = static_cast<HWND>(::RemovePropW(window, kModalOwner)); owner && ::IsWindow(owner))
         ::EnableWindow(owner, TRUE);
-        ::SetActiveWindow(owner);
-    }
+    ::DestroyWindow(window);
 }
 
 int messageBox(HWND owner, std::string_view titleUtf8, const std::wstring& text, const std::wstring& details,
                BoxIcon icon, const std::vector<std::wstring>& buttons, int defaultButton, int cancel) {
     const int margin = 16, iconSize = icon == BoxIcon::None ? 0 : 32, buttonWidth = 96, buttonHeight = 28;
     const int textLeft = margin + (iconSize ? iconSize + margin : 0);
-    const int width = details.empty() ? 420 : 640;
 
-    // The text's height at the width it is given.
+    // As wide as the longest line of the text needs, so that lines break only where the text breaks
+    // them, within the screen; then the text's height at that width.
     HDC dc = ::GetDC(nullptr);
     HGDIOBJ old = ::SelectObject(dc, normalFont());
+    RECT longest{0, 0, 0, 0};
+    ::DrawTextW(dc, text.c_str(), -1, &longest, DT_CALCRECT | DT_NOPREFIX);
+    const int widest = ::GetSystemMetrics(SM_CXSCREEN) - 2 * margin;
+    const int width = std::clamp<int>(textLeft + longest.right + margin, details.empty() ? 420 : 640, widest);
     RECT measured{0, 0, width - textLeft - margin, 0};
     ::DrawTextW(dc, text.c_str(), -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     ::SelectObject(dc, old);
@@ -301,12 +405,15 @@ int messageBox(HWND owner, std::string_view titleUtf8, const std::wstring& text,
         HWND button = child(L"BUTTON", buttons[static_cast<std::size_t>(i)],
                             WS_TABSTOP | (i == defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), x,
                             buttonsTop, buttonWidth, buttonHeight, 100 + i);
-        if (i == defaultButton) focus = button;
+        if (i == defaultButton) {
+            focus = button;
+            setDefaultButton(window, button);
+        }
     }
     ::ShowWindow(window, SW_SHOW);
     if (focus) ::SetFocus(focus);
     runModal(owner, window);
-    return box.pressed;
+    return box.answered ? box.pressed : kBoxTakenAway;
 }
 
 }  // namespace shell::win32

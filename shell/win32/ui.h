@@ -38,7 +38,8 @@ LRESULT labelColours(HDC dc, const unsigned* rgb = nullptr);
 HWND createCentredPopup(HWND owner, const wchar_t* windowClass, std::string_view titleUtf8, int width,
                         int height);
 
-// Registers a window class of this program with the form's background.
+// Registers a window class of this program with the form's background: a form, whose keys the message
+// loop hands to it (see isFormMessage).
 void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure);
 
 // A window class painting a vertical gradient between two colours (0xRRGGBB): the panels. WM_COMMAND and
@@ -47,19 +48,34 @@ void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proced
 void registerPanelClass(HINSTANCE instance);
 HWND createPanel(HWND parent, const Control& control, const unsigned (&colours)[2], int id);
 
+// A panel moved to the left edge of its window and made `width` wide, its gradient with it.
+void stretchPanel(HWND panel, int width, const unsigned (&colours)[2]);
+// A window moved `dx` to the right and made `dwidth` wider, in its parent.
+void moveBy(HWND window, int dx, int dwidth);
+
 // The form's font (the system's message font) and its bold variant, made once.
 HFONT normalFont();
 HFONT boldFont();
 void useFont(HWND parent, HFONT font);  // on the window and every child
 
-// Runs a window as modal over `owner`: the owner is disabled until `window` is destroyed.
+// Runs a window as modal over `owner`: the owner is disabled until `window` is closed by closeModal.
 void runModal(HWND owner, HWND window);
-// The message loop's handling of Tab, Enter, Esc and mnemonics ("&Salir") for a form.
+// Ends a modal window: its owner is enabled again before the window is destroyed.
+void closeModal(HWND window);
+// The converter's own form a window lies in: the nearest window above it (or itself) of a class
+// registered as a form; in embedded mode the converter's form, never the host's window above it.
+HWND ownForm(HWND window);
+// The button Enter presses when the focus is on no button (the main window has none).
+void setDefaultButton(HWND form, HWND button);
+// The message loop's handling of Tab, Enter, Esc and mnemonics ("&Salir") for the converter's own form
+// or the modal window that is up; the host's window never sees them.
 bool isFormMessage(MSG& message);
 
 enum class BoxIcon { None, Question, Error };
 // A box with a title, a text, optional details (a read-only text under it) and buttons; the number of the
-// button pressed, or `cancel` for Esc or the close button.
+// button pressed, `cancel` for Esc or the close button, kBoxTakenAway when something else destroyed it
+// (its owner's window went with the host's).
+inline constexpr int kBoxTakenAway = -1;
 int messageBox(HWND owner, std::string_view titleUtf8, const std::wstring& text, const std::wstring& details,
                BoxIcon icon, const std::vector<std::wstring>& buttons, int defaultButton, int cancel);
 

@@ -7,6 +7,7 @@
 #include "formats/error.h"
 #include "formats/files.h"
 #include "runs/messages.h"
+#include "runs/run_frame.h"
 #include "shell/controls.h"
 #include "shell/win32/tplantillas.h"
 #include "shell/win32/ui.h"
@@ -60,24 +61,34 @@ std::optional<std::filesystem::path> Win32Dialogs::openCentreDocument() {
     return std::filesystem::path(chosen);
 }
 
+// The window is gone when the host's window went (taking it, or leaving it orphaned) during a run: nobody is
+// there to answer, and the run is called off before anything is written.
+bool Win32Dialogs::windowGone() const {
+    return !::IsWindow(owner_) || (host_ && !::IsWindow(host_));
+}
+
 void Win32Dialogs::inform(const runs::AnsiString& text) {
-    informBox(owner_, wide(text));
+    if (!windowGone()) informBox(owner_, wide(text));
 }
 
 void Win32Dialogs::informWithDetails(const runs::AnsiString& text, const std::string& details) {
-    informBox(owner_, wide(text), wide(details));
+    if (!windowGone()) informBox(owner_, wide(text), wide(details));
 }
 
 bool Win32Dialogs::confirm(runs::Question question, const runs::AnsiString& text) {
     const int no = 1;
-    return messageBox(owner_, runs::messages::kConfirmTitle.toUtf8(), wide(text), {}, BoxIcon::Question,
-                      {L"&Si", L"&No"}, runs::defaultsToNo(question) ? no : 0, no) == 0;
+    const int answer = windowGone() ? kBoxTakenAway
+                                    : messageBox(owner_, runs::messages::kConfirmTitle.toUtf8(), wide(text),
+                                                 {}, BoxIcon::Question, {L"&Si", L"&No"},
+                                                 runs::defaultsToNo(question) ? no : 0, no);
+    if (answer == kBoxTakenAway || windowGone()) throw runs::calledOff();
+    return answer == 0;
 }
 
 bool Win32Dialogs::chooseTemplate(runs::TemplateChooser& chooser) {
-    runChooser(owner_, chooser);
+    if (!windowGone()) runChooser(owner_, chooser);
     // "Continuar" is only enabled for a template of the document; closed on any other, the run is off.
-    return chooser.templateIsKnown();
+    return !windowGone() && chooser.templateIsKnown();
 }
 
 void Win32Dialogs::busy(bool on) {
@@ -86,6 +97,7 @@ void Win32Dialogs::busy(bool on) {
 }
 
 void Win32Dialogs::fail(const std::string& message) {
+    if (windowGone()) return;
     messageBox(owner_, kApplicationTitle, wide(message), {}, BoxIcon::Error, {L"Aceptar"}, 0, 0);
 }
 

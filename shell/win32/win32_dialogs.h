@@ -25,6 +25,9 @@ class Win32Dialogs : public runs::Dialogs {
 public:
     explicit Win32Dialogs(const runs::MainWindowState& state) : state_(state) {}
     void setOwner(HWND owner) { owner_ = owner; }
+    // Embedded: the host's window, whose end ends the converter.
+    void setHost(HWND host) { host_ = host; }
+    bool windowGone() const;
     bool isBusy() const { return busy_; }
 
     std::optional<std::filesystem::path> openCentreDocument() override;
@@ -38,6 +41,7 @@ public:
 
 private:
     HWND owner_ = nullptr;
+    HWND host_ = nullptr;
     const runs::MainWindowState& state_;
     bool busy_ = false;
 };

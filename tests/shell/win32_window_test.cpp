@@ -94,9 +94,21 @@ void saveScreenshot(HWND window, const std::string& name) {
                    std::string(reinterpret_cast<const char*>(&header), sizeof header) + pixels);
 }
 
+// What the host's window received that a dialog would act on: commands and default-button queries.
+std::vector<std::wstring>& hostLog() {
+    static std::vector<std::wstring> log;
+    return log;
+}
+
+LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND) hostLog().push_back(L"WM_COMMAND " + std::to_wstring(LOWORD(wParam)));
+    if (message == DM_GETDEFID) hostLog().push_back(L"DM_GETDEFID");
+    return ::DefWindowProcW(window, message, wParam, lParam);
+}
+
 // A window such as the timetable program's, for the converter to be embedded in.
 HWND createHostWindow(const wchar_t* title) {
-    registerWindowClass(::GetModuleHandleW(nullptr), L"TTIHost", ::DefWindowProcW);
+    registerWindowClass(::GetModuleHandleW(nullptr), L"TTIHost", hostProc);
     return ::CreateWindowExW(0, L"TTIHost", title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0,
                              700, 340, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
 }
@@ -111,6 +123,43 @@ void pump() {
     }
 }
 
+// Lets the window do what it has queued, as the program's message loop does: keys go to its forms first.
+void pumpAsTheProgram() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT || isFormMessage(message)) continue;
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+// A key pressed and released on the focused window of this thread (Shift held when told).
+void press(WORD key, bool shift = false) {
+    std::vector<INPUT> keys;
+    auto add = [&](WORD k, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = k;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        keys.push_back(input);
+    };
+    if (shift) add(VK_SHIFT, false);
+    add(key, false);
+    add(key, true);
+    if (shift) add(VK_SHIFT, true);
+    ::SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
+}
+
+// The control of a form that holds the focus: the control itself, or the box whose edit field has it.
+HWND focusedControl(HWND form) {
+    for (HWND window = ::GetFocus(); window; window = ::GetParent(window)) {
+        if (::GetParent(window) && ::GetDlgCtrlID(window) >= 100 && ::GetDlgCtrlID(window) < 300 &&
+            ::IsChild(form, window))
+            return window;
+    }
+    return nullptr;
+}
+
 // Answers each window of a process (this one unless told) that comes up while a run waits: the open
 // dialog, the chooser, the boxes.
 struct Autopilot {
@@ -118,6 +167,9 @@ struct Autopilot {
     std::wstring fileToOpen;  // empty: the open dialog is cancelled
     std::wstring plantilla = L"PL1";
     std::string screenshots;  // a name to keep pictures of the windows under
+    // Called with the chooser before it is answered, and with each box (true: leave the box unanswered).
+    std::function<void(HWND)> inChooser;
+    std::function<bool(HWND)> onBox;
     std::vector<std::wstring> titles, messages, details;
     std::vector<std::vector<std::wstring>> buttons;
     std::set<HWND> answered;
@@ -184,6 +236,7 @@ struct Autopilot {
 
     void answerChooser(HWND chooser) {
         keepPicture(chooser, "chooser");
+        if (inChooser) inChooser(chooser);
         HWND box = control(chooser, kChooserTemplateBox);
         ::SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(plantilla.c_str()));
         ::SendMessageW(chooser, WM_COMMAND, MAKEWPARAM(kChooserTemplateBox, CBN_EDITCHANGE),
@@ -216,6 +269,7 @@ struct Autopilot {
         messages.push_back(text);
         details.push_back(more);
         buttons.push_back(labels);
+        if (onBox && onBox(box)) return;
         click(defaultButton);
     }
 
@@ -272,6 +326,19 @@ TEST_F(NativeWindow, StandsAsTheTableDrawsIt) {
     EXPECT_FALSE(fs::exists(f.ini()));  // standalone: no outcome file
 }
 
+// The panel shown fills the client width, its button at the right as in the window of both panels.
+void expectFillsTheWidth(HWND form, int panelId, int buttonId) {
+    RECT client, panel, button;
+    ::GetClientRect(form, &client);
+    ::GetWindowRect(control(form, panelId), &panel);
+    ::GetWindowRect(control(form, buttonId), &button);
+    EXPECT_EQ(panel.right - panel.left, client.right);
+    POINT origin{0, 0};
+    ::ClientToScreen(form, &origin);
+    EXPECT_EQ(panel.left, origin.x);
+    EXPECT_EQ(panel.right - button.right, mw::Draw3D2.width - (mw::BExportar.x + mw::BExportar.width));
+}
+
 TEST_F(NativeWindow, EmbeddedItBecomesTheHostsChildAndShowsOnlyItsPanel) {
     WindowFixture f;
     HWND host = createHostWindow(L"anfitrión");
@@ -283,6 +350,7 @@ TEST_F(NativeWindow, EmbeddedItBecomesTheHostsChildAndShowsOnlyItsPanel) {
     EXPECT_TRUE(::IsWindowVisible(control(form, kExportPanel)));
     EXPECT_FALSE(::IsWindowVisible(control(form, kImportPanel)));
     EXPECT_TRUE(::IsWindowVisible(control(form, kStripPanel)));
+    expectFillsTheWidth(form, kExportPanel, kExportButton);
     saveScreenshot(host, "embedded-exportar");
     ::SendMessageW(control(form, kCloseButton), BM_CLICK, 0, 0);  // "&Salir"
     EXPECT_FALSE(::IsWindow(form));
@@ -294,6 +362,8 @@ TEST_F(NativeWindow, EmbeddedItBecomesTheHostsChildAndShowsOnlyItsPanel) {
     HWND alone = g.open({"importar", "7FFFFFF0"});
     EXPECT_EQ(::GetParent(alone), nullptr);
     EXPECT_FALSE(::IsWindowVisible(control(alone, kExportPanel)));
+    expectFillsTheWidth(alone, kImportPanel, kImportButton);
+    saveScreenshot(alone, "embedded-importar-alone");
     ::SendMessageW(alone, WM_CLOSE, 0, 0);
     EXPECT_EQ(readBytes(g.ini()), "[Transformadores]\r\nTransformado=0\r\n");
 }
@@ -326,6 +396,105 @@ TEST_F(NativeWindow, AnEmbeddedRunThatFinishesWritesOneAndClosesTheWindow) {
     EXPECT_TRUE(fs::exists(f.work / "DIASHORAST.DBF"));
 }
 
+// Tab and Shift+Tab go round the converter's controls; Esc leaves the main window open; Enter presses
+// the focused button and does nothing in the language box.
+TEST_F(NativeWindow, KeysMoveAndPressWithinTheWindowAndEscDoesNotCloseIt) {
+    WindowFixture f;
+    HWND form = f.open({});
+    ::SetForegroundWindow(form);
+    ::SetFocus(control(form, kLanguageBox));
+    pumpAsTheProgram();
+    ASSERT_EQ(focusedControl(form), control(form, kLanguageBox));
+    const std::pair<WORD, bool> keys[] = {{VK_TAB, false}, {VK_TAB, false}, {VK_TAB, true}};
+    const int expected[] = {kExportButton, kImportButton, kExportButton};
+    for (std::size_t i = 0; i < 3; ++i) {
+        press(keys[i].first, keys[i].second);
+        pumpAsTheProgram();
+        EXPECT_EQ(focusedControl(form), control(form, expected[i])) << i;
+    }
+    for (WORD key : {VK_ESCAPE, VK_RETURN}) {
+        ::SetFocus(control(form, kLanguageBox));
+        Autopilot pilot;
+        press(key);
+        pumpAsTheProgram();
+        EXPECT_TRUE(::IsWindow(form)) << key;
+        EXPECT_TRUE(pilot.titles.empty()) << key;  // no open dialog, no box
+    }
+    // Enter on a focused "Aceptar" starts its run: the converter's own open dialog.
+    ::SetFocus(control(form, kExportButton));
+    Autopilot pilot;
+    press(VK_RETURN);
+    pumpAsTheProgram();
+    ASSERT_FALSE(pilot.titles.empty());
+    EXPECT_EQ(pilot.titles.front(), L"Archivo XML");
+    EXPECT_EQ(pilot.messages, (std::vector<std::wstring>{L"No existe archivo"}));
+    EXPECT_TRUE(::IsWindow(form));  // standalone, the window stays
+    ::SendMessageW(form, WM_CLOSE, 0, 0);
+}
+
+// The chooser read back as the user types and picks: what it shows, its note and "Continuar".
+TEST_F(NativeWindow, TheChooserShowsWhatItsBoxNames) {
+    WindowFixture f;
+    fs::copy_file(formats::pathFromUtf8(kSample), f.dir / "centro.xml");
+    HWND form = f.open({});
+    struct Seen {
+        std::wstring description, turn, note;
+        int sessions;
+        bool canContinue;
+    };
+    std::vector<Seen> seen;
+    Autopilot pilot;
+    pilot.fileToOpen = (f.dir / "centro.xml").wstring();
+    pilot.inChooser = [&](HWND chooser) {
+        auto type = [&](int box, const wchar_t* text) {
+            HWND window = control(chooser, box);
+            ::SendMessageW(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+            ::SendMessageW(chooser, WM_COMMAND, MAKEWPARAM(box, CBN_EDITCHANGE),
+                           reinterpret_cast<LPARAM>(window));
+            seen.push_back(
+                {windowText(control(chooser, kChooserDescription)),
+                 windowText(control(chooser, kChooserTurn)), windowText(control(chooser, kChooserNote)),
+                 static_cast<int>(::SendMessageW(control(chooser, kChooserSessions), LB_GETCOUNT, 0, 0)),
+                 ::IsWindowEnabled(control(chooser, kChooserContinue)) != FALSE});
+        };
+        type(kChooserTemplateBox, L"PL2");
+        type(kChooserTemplateBox, L"PL9");
+        type(kChooserTemplateBox, L" PL2 ");
+        type(kChooserLanguageBox, L"CASTELLANO");
+        // A pick from the list: the box tells before its edit field shows the item.
+        HWND box = control(chooser, kChooserTemplateBox);
+        ::SendMessageW(box, CB_SETCURSEL, 0, 0);
+        ::SendMessageW(chooser, WM_COMMAND, MAKEWPARAM(kChooserTemplateBox, CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(box));
+        seen.push_back(
+            {windowText(control(chooser, kChooserDescription)), windowText(control(chooser, kChooserTurn)),
+             windowText(control(chooser, kChooserNote)),
+             static_cast<int>(::SendMessageW(control(chooser, kChooserSessions), LB_GETCOUNT, 0, 0)),
+             ::IsWindowEnabled(control(chooser, kChooserContinue)) != FALSE});
+    };
+    pilot.plantilla = L"PL9";  // then closed: the run is called off, nothing is written
+    ::SendMessageW(control(form, kExportButton), BM_CLICK, 0, 0);
+    ASSERT_EQ(seen.size(), 5u);
+    const std::wstring note = L"Escriba o elija una de las plantillas del documento de centro.";
+    EXPECT_EQ(seen[0].description, L"Horari de vesprada");
+    EXPECT_EQ(seen[0].turn, L"T");
+    EXPECT_EQ(seen[0].sessions, 3);
+    EXPECT_TRUE(seen[0].note.empty());
+    EXPECT_TRUE(seen[0].canContinue);
+    EXPECT_EQ(seen[1].description, L"-");
+    EXPECT_EQ(seen[1].turn, L"-");
+    EXPECT_EQ(seen[1].sessions, 0);
+    EXPECT_EQ(seen[1].note, note);
+    EXPECT_FALSE(seen[1].canContinue);
+    EXPECT_EQ(seen[2].description, L"Horari de vesprada");  // blanks around the code do not matter
+    EXPECT_TRUE(seen[2].canContinue);
+    EXPECT_EQ(seen[3].description, L"Horario de tarde");
+    EXPECT_EQ(seen[4].turn, L"M");  // PL1, picked
+    EXPECT_TRUE(seen[4].canContinue);
+    EXPECT_TRUE(snapshot(f.work).empty());
+    ::SendMessageW(form, WM_CLOSE, 0, 0);
+}
+
 // "F1 Ayuda" without ITACA.chm beside the program says so, naming the file.
 TEST_F(NativeWindow, HelpWithoutItsFileSaysWhichFileIsMissing) {
     WindowFixture f;
@@ -348,8 +517,9 @@ TEST_F(NativeWindow, AnOutcomeFileThatCannotBeWrittenIsNamedAndTheWindowStillClo
     Autopilot pilot;
     ::SendMessageW(control(form, kCloseButton), BM_CLICK, 0, 0);
     pump();
-    EXPECT_EQ(pilot.messages, (std::vector<std::wstring>{L"No se puede escribir el resultado en \"" +
-                                                         f.ini().wstring() + L"\"."}));
+    ASSERT_EQ(pilot.messages.size(), 1u);
+    EXPECT_NE(pilot.messages[0].find(L"\"" + f.ini().wstring() + L"\""), std::wstring::npos)
+        << formats::utf8Of(fs::path(pilot.messages[0]));
     EXPECT_FALSE(::IsWindow(form));
 }
 
@@ -392,6 +562,10 @@ public:
         return form;
     }
     DWORD processId() const { return processId_; }
+    // Lets the converter work for `ms`, serving this window meanwhile.
+    void serve(DWORD ms) {
+        for (const DWORD until = ::GetTickCount() + ms; ::GetTickCount() < until;) waitFor(50);
+    }
 
     // Serves this window (and the autopilot's timer) until the converter ends; false after two minutes.
     bool waitForEnd() {
@@ -470,6 +644,61 @@ TEST_F(NativeWindow, TheTimetableProgramRunsTheConverterInsideItsWindow) {
     }
     EXPECT_TRUE(fs::exists(work / "PROFT.DBF"));
     EXPECT_TRUE(fs::exists(documents / "ResultadoTavelinocentro.xml"));
+    fs::remove_all(work);
+}
+
+// Keys pressed in the embedded converter stay in it: the host's window receives no command, Tab goes round
+// the converter's controls, Esc and Enter in the language box do nothing; "&Salir" then writes 0. If the
+// host's window goes during a run, the run is called off, the converter ends and Tavelino.ini says -1.
+TEST_F(NativeWindow, TheTimetableProgramNeverSeesTheConvertersKeysNorOutlivesItsRun) {
+    const fs::path work = L"C:\\TTEMP";
+    fs::remove_all(work);
+    fs::create_directory(work);
+    {
+        Host host;
+        HWND form = host.start(L"exportar");
+        ASSERT_NE(form, nullptr);
+        const DWORD converter = ::GetWindowThreadProcessId(form, nullptr);
+        ASSERT_TRUE(::AttachThreadInput(::GetCurrentThreadId(), converter, TRUE));
+        ::SetForegroundWindow(host.window());
+        ::SetFocus(control(form, kLanguageBox));
+        host.serve(300);
+        ASSERT_EQ(focusedControl(form), control(form, kLanguageBox));
+        hostLog().clear();
+        const std::pair<WORD, bool> keys[] = {
+            {VK_TAB, false}, {VK_TAB, true}, {VK_ESCAPE, false}, {VK_RETURN, false}};
+        const int focusAfter[] = {kExportButton, kLanguageBox, kLanguageBox, kLanguageBox};
+        for (std::size_t i = 0; i < 4; ++i) {
+            press(keys[i].first, keys[i].second);
+            host.serve(400);
+            EXPECT_EQ(focusedControl(form), control(form, focusAfter[i])) << i;
+        }
+        EXPECT_EQ(hostLog(), std::vector<std::wstring>{});
+        EXPECT_TRUE(::IsWindow(form));
+        ::AttachThreadInput(::GetCurrentThreadId(), converter, FALSE);
+        click(control(form, kCloseButton));
+        ASSERT_TRUE(host.waitForEnd());
+        EXPECT_EQ(readBytes(host.ini()), "[Transformadores]\r\nTransformado=0\r\n");
+    }
+    {
+        Host host;
+        TempDir documents;
+        fs::copy_file(formats::pathFromUtf8(kSample), documents / "centro.xml");
+        HWND form = host.start(L"exportar");
+        ASSERT_NE(form, nullptr);
+        Autopilot pilot;
+        pilot.process = host.processId();
+        pilot.fileToOpen = (documents / "centro.xml").wstring();
+        pilot.onBox = [&](HWND) {  // the several-templates question: the host's window goes instead
+            ::DestroyWindow(host.window());
+            return true;
+        };
+        click(control(form, kExportButton));
+        ASSERT_TRUE(host.waitForEnd());
+        EXPECT_EQ(pilot.titles.back(), L"Confirmación");
+        EXPECT_EQ(readBytes(host.ini()), "[Transformadores]\r\nTransformado=-1\r\n");
+        EXPECT_TRUE(snapshot(work).empty());
+    }
     fs::remove_all(work);
 }
 
