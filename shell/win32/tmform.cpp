@@ -1,5 +1,7 @@
 #include "shell/win32/tmform.h"
 
+#include "resource_ids.h"
+
 #include "formats/error.h"
 #include "formats/files.h"
 #include "runs/main_window_state.h"
@@ -59,7 +61,10 @@ void build(Form& f) {
     f.ListBoxPlanti = createControl(f.Draw3D1, mw::ListBoxPlanti, L"LISTBOX", WS_BORDER, kSessionList);
     ::ShowWindow(f.ListBoxPlanti, SW_HIDE);
     createControl(f.Draw3D1, mw::Button1, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, kHelpButton);
-    createControl(f.Draw3D1, mw::BClose, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, kCloseButton);
+    setGlyph(createControl(f.Draw3D1, mw::BClose, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, kCloseButton),
+             TTI_ICON_CLOSE);
+    setGlyph(f.BExportar, TTI_ICON_CHECK);
+    setGlyph(f.BImportar, TTI_ICON_CHECK);
 }
 
 // Embedded, the window looks once a second whether the host's window is still there, and ends with it.

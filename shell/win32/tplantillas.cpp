@@ -1,5 +1,7 @@
 #include "shell/win32/tplantillas.h"
 
+#include "resource_ids.h"
+
 #include <algorithm>
 
 #include "shell/controls.h"
@@ -81,6 +83,7 @@ void build(Chooser& c) {
     c.continueButton =
         createControl(panel, cw::BitBtnContinuar, L"BUTTON", BS_DEFPUSHBUTTON | WS_TABSTOP, kChooserContinue);
     setDefaultButton(c.window, c.continueButton);
+    setGlyph(c.continueButton, TTI_ICON_CHECK);
     showModel(c);
 }
 

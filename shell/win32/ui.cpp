@@ -1,5 +1,7 @@
 #include "shell/win32/ui.h"
 
+#include "resource_ids.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -107,6 +109,28 @@ std::vector<std::wstring>& formClasses() {
 
 }  // namespace
 
+HICON icon(int id, int size) {
+    return static_cast<HICON>(
+        ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_SHARED));
+}
+
+void setGlyph(HWND button, int id) {
+    if (HICON glyph = icon(id, 16))
+        ::SendMessageW(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(glyph));
+}
+
+namespace {
+
+// The project's icon, or Windows' own for a program that carries none (the tests).
+HICON programIcon(HINSTANCE instance, int size) {
+    if (auto own = static_cast<HICON>(
+            ::LoadImageW(instance, MAKEINTRESOURCEW(TTI_ICON_PROGRAM), IMAGE_ICON, size, size, LR_SHARED)))
+        return own;
+    return ::LoadIconW(nullptr, IDI_APPLICATION);
+}
+
+}  // namespace
+
 void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
     auto& forms = formClasses();
     if (::lstrcmpW(name, kPanelClass) != 0 && std::find(forms.begin(), forms.end(), name) == forms.end())
@@ -116,7 +140,8 @@ void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proced
     wc.lpfnWndProc = procedure;
     wc.hInstance = instance;
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hIcon = ::LoadIconW(nullptr, IDI_APPLICATION);
+    wc.hIcon = programIcon(instance, 32);
+    wc.hIconSm = programIcon(instance, 16);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = name;
     ::RegisterClassExW(&wc);

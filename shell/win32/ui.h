@@ -38,6 +38,11 @@ LRESULT labelColours(HDC dc, const unsigned* rgb = nullptr);
 HWND createCentredPopup(HWND owner, const wchar_t* windowClass, std::string_view titleUtf8, int width,
                         int height);
 
+// One of the program's icons (resource_ids.h) at a size; nullptr for a program that carries none.
+HICON icon(int id, int size);
+// Puts a glyph (an icon id) on a button, beside its text.
+void setGlyph(HWND button, int id);
+
 // Registers a window class of this program with the form's background: a form, whose keys the message
 // loop hands to it (see isFormMessage).
 void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure);

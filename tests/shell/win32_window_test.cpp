@@ -702,6 +702,48 @@ TEST_F(NativeWindow, TheTimetableProgramNeverSeesTheConvertersKeysNorOutlivesIts
     fs::remove_all(work);
 }
 
+// Both programs carry what Windows shows of a program: the manifest, the project's icon, the version.
+TEST_F(NativeWindow, BothProgramsCarryTheirManifestIconAndVersion) {
+    for (const char* program : {TTI_WINDOW_BINARY, TTI_BATCH_BINARY}) {
+        SCOPED_TRACE(program);
+        const std::wstring path = formats::pathFromUtf8(program).wstring();
+        HMODULE module = ::LoadLibraryExW(path.c_str(), nullptr,
+                                          LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        ASSERT_NE(module, nullptr);
+        auto resource = [&](LPCWSTR type, int id) {
+            HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(id), type);
+            if (!found) return std::string();
+            return std::string(static_cast<const char*>(::LockResource(::LoadResource(module, found))),
+                               ::SizeofResource(module, found));
+        };
+        const std::string manifest = resource(RT_MANIFEST, 1);
+        for (const char* part :
+             {"Microsoft.Windows.Common-Controls", "version=\"6.0.0.0\"", "asInvoker",
+              "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"})
+            EXPECT_NE(manifest.find(part), std::string::npos) << part;
+        const std::string icons = resource(RT_GROUP_ICON, 1);
+        ASSERT_GE(icons.size(), 6u);
+        EXPECT_EQ(icons[4] | (icons[5] << 8), 7);  // 16 to 256 pixels
+        ::FreeLibrary(module);
+
+        DWORD ignored = 0;
+        std::string version(::GetFileVersionInfoSizeW(path.c_str(), &ignored), '\0');
+        ASSERT_TRUE(
+            ::GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(version.size()), version.data()));
+        auto value = [&](const wchar_t* name) {
+            wchar_t* text = nullptr;
+            UINT length = 0;
+            const std::wstring key = std::wstring(L"\\StringFileInfo\\0C0A04B0\\") + name;
+            if (!::VerQueryValueW(version.data(), key.c_str(), reinterpret_cast<void**>(&text), &length))
+                return std::wstring();
+            return std::wstring(text);
+        };
+        EXPECT_EQ(value(L"ProductVersion"), wide(std::string_view(TTI_VERSION)));
+        EXPECT_EQ(value(L"CompanyName"), L"Los desarrolladores de TransTavelinoItaca");
+        EXPECT_EQ(value(L"FileDescription").rfind(L"TransTavelinoItaca: conversor", 0), 0u);
+    }
+}
+
 // Both directions from the window on the sample school write what the batch tool writes.
 TEST_F(NativeWindow, BothDirectionsFromTheWindowWriteWhatTheBatchToolWrites) {
     WindowFixture f;
