@@ -107,29 +107,24 @@ std::vector<std::wstring>& formClasses() {
     return classes;
 }
 
-}  // namespace
-
+// One of the program's icons (resource_ids.h) at a size; nullptr for a program that carries none.
 HICON icon(int id, int size) {
     return static_cast<HICON>(
         ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_SHARED));
 }
 
+// The project's icon, or Windows' own for a program that carries none (the tests).
+HICON programIcon(int size) {
+    HICON own = icon(TTI_ICON_PROGRAM, size);
+    return own ? own : ::LoadIconW(nullptr, IDI_APPLICATION);
+}
+
+}  // namespace
+
 void setGlyph(HWND button, int id) {
     if (HICON glyph = icon(id, 16))
         ::SendMessageW(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(glyph));
 }
-
-namespace {
-
-// The project's icon, or Windows' own for a program that carries none (the tests).
-HICON programIcon(HINSTANCE instance, int size) {
-    if (auto own = static_cast<HICON>(
-            ::LoadImageW(instance, MAKEINTRESOURCEW(TTI_ICON_PROGRAM), IMAGE_ICON, size, size, LR_SHARED)))
-        return own;
-    return ::LoadIconW(nullptr, IDI_APPLICATION);
-}
-
-}  // namespace
 
 void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
     auto& forms = formClasses();
@@ -140,8 +135,8 @@ void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proced
     wc.lpfnWndProc = procedure;
     wc.hInstance = instance;
     wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.hIcon = programIcon(instance, 32);
-    wc.hIconSm = programIcon(instance, 16);
+    wc.hIcon = programIcon(32);
+    wc.hIconSm = programIcon(16);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = name;
     ::RegisterClassExW(&wc);

@@ -38,9 +38,8 @@ LRESULT labelColours(HDC dc, const unsigned* rgb = nullptr);
 HWND createCentredPopup(HWND owner, const wchar_t* windowClass, std::string_view titleUtf8, int width,
                         int height);
 
-// One of the program's icons (resource_ids.h) at a size; nullptr for a program that carries none.
-HICON icon(int id, int size);
-// Puts a glyph (an icon id) on a button, beside its text.
+// Puts a glyph (an icon id of resource_ids.h) on a button, beside its text; none in a program that
+// carries no icons.
 void setGlyph(HWND button, int id);
 
 // Registers a window class of this program with the form's background: a form, whose keys the message
