@@ -241,10 +241,19 @@ HWND createPanel(HWND parent, const Control& control, const unsigned (&colours)[
     return panel;
 }
 
-void stretchPanel(HWND panel, int width, const unsigned (&colours)[2]) {
+namespace {
+
+RECT placeInParent(HWND window) {
     RECT area;
-    ::GetWindowRect(panel, &area);
-    ::MapWindowPoints(nullptr, ::GetParent(panel), reinterpret_cast<POINT*>(&area), 2);
+    ::GetWindowRect(window, &area);
+    ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&area), 2);
+    return area;
+}
+
+}  // namespace
+
+void stretchPanel(HWND panel, int width, const unsigned (&colours)[2]) {
+    const RECT area = placeInParent(panel);
     const int height = area.bottom - area.top;
     auto old = reinterpret_cast<HBRUSH>(::SetWindowLongPtrW(
         panel, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(gradientBrush(width, height, colours))));
@@ -253,9 +262,7 @@ void stretchPanel(HWND panel, int width, const unsigned (&colours)[2]) {
 }
 
 void moveBy(HWND window, int dx, int dwidth) {
-    RECT area;
-    ::GetWindowRect(window, &area);
-    ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&area), 2);
+    const RECT area = placeInParent(window);
     ::MoveWindow(window, area.left + dx, area.top, area.right - area.left + dwidth, area.bottom - area.top,
                  TRUE);
 }
