@@ -42,7 +42,7 @@ void build(Form& f) {
     const DWORD label = SS_LEFT | SS_NOPREFIX;
 
     f.Label3 = createControl(f.Draw3D2, mw::Label3, L"STATIC", label, kExportTitle);
-    useFont(f.Label3, boldFont());
+    useBoldFont(f.Label3);
     createControl(f.Draw3D2, mw::Label9, L"STATIC", label, kLanguageLabel);
     f.ComboBoxValCast = createControl(f.Draw3D2, mw::ComboBoxValCast, L"COMBOBOX",
                                       CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_TABSTOP | WS_VSCROLL, kLanguageBox);
@@ -52,12 +52,12 @@ void build(Form& f) {
         createControl(f.Draw3D2, mw::BExportar, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, kExportButton);
 
     f.Label4 = createControl(f.Draw3D3, mw::Label4, L"STATIC", label, kImportTitle);
-    useFont(f.Label4, boldFont());
+    useBoldFont(f.Label4);
     f.BImportar =
         createControl(f.Draw3D3, mw::BImportar, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, kImportButton);
 
     f.Label1 = createControl(f.Draw3D1, mw::Label1, L"STATIC", label, kVersionLabel);
-    useFont(f.Label1, boldFont());
+    useBoldFont(f.Label1);
     f.ListBoxPlanti = createControl(f.Draw3D1, mw::ListBoxPlanti, L"LISTBOX", WS_BORDER, kSessionList);
     ::ShowWindow(f.ListBoxPlanti, SW_HIDE);
     createControl(f.Draw3D1, mw::Button1, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, kHelpButton);
@@ -75,10 +75,13 @@ bool embedInto(Form& f, std::uint64_t host) {
     HWND window = f.window;
     HWND parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(host));
     if (!::IsWindow(parent)) return false;
+    RECT client;
+    ::GetClientRect(window, &client);
     ::SetWindowLongPtrW(window, GWL_STYLE, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
     ::SetWindowLongPtrW(window, GWL_EXSTYLE, WS_EX_CONTROLPARENT);
     ::SetParent(window, parent);
-    ::SetWindowPos(window, nullptr, 0, 0, mw::kWidth, mw::kHeight, SWP_NOZORDER | SWP_FRAMECHANGED);
+    ::SetWindowPos(window, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_FRAMECHANGED);
+    followDpi(window, dpiOf(window));  // the host's, when its monitor's is another
     ::SetTimer(window, kHostWatch, 1000, nullptr);
     f.dialogs.setHost(parent);
     return true;
@@ -86,9 +89,12 @@ bool embedInto(Form& f, std::uint64_t host) {
 
 // Embedded, the one panel shown fills the window's width, as in the Qt window: its title widens and its
 // button keeps its distance from the right edge.
-void fillWidth(HWND panel, const unsigned (&colours)[2], HWND title, HWND button) {
-    const int grown = mw::kWidth - mw::Draw3D2.width;
-    stretchPanel(panel, mw::kWidth, colours);
+void fillWidth(HWND panel, HWND title, HWND button) {
+    RECT client, area;
+    ::GetClientRect(::GetParent(panel), &client);
+    ::GetClientRect(panel, &area);
+    const int grown = client.right - area.right;
+    stretchPanel(panel, client.right);
     moveBy(title, 0, grown);
     moveBy(button, grown, 0);
 }
@@ -102,8 +108,8 @@ void FormCreate(Form& f, const std::vector<std::string>& arguments) {
     ::ShowWindow(f.Draw3D2, mode.showExport ? SW_SHOW : SW_HIDE);
     ::ShowWindow(f.Draw3D3, mode.showImport ? SW_SHOW : SW_HIDE);
     if (mode.showExport != mode.showImport) {
-        if (mode.showExport) fillWidth(f.Draw3D2, mw::kExportColours, f.Label3, f.BExportar);
-        if (mode.showImport) fillWidth(f.Draw3D3, mw::kImportColours, f.Label4, f.BImportar);
+        if (mode.showExport) fillWidth(f.Draw3D2, f.Label3, f.BExportar);
+        if (mode.showImport) fillWidth(f.Draw3D3, f.Label4, f.BImportar);
     }
 }
 
@@ -211,6 +217,12 @@ LRESULT CALLBACK mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         case WM_HELP:
             showHelpFor(window, lParam);
             return TRUE;
+        case WM_DPICHANGED:
+            followDpi(window, HIWORD(wParam), reinterpret_cast<RECT*>(lParam));
+            return 0;
+        case WM_DPICHANGED_AFTERPARENT:  // embedded: the host's window moved to another monitor
+            followDpi(window, dpiOf(window));
+            return 0;
         case WM_TIMER:
             if (wParam == kHostWatch && f && !f->handling && f->dialogs.windowGone()) ::DestroyWindow(window);
             return 0;
@@ -248,11 +260,11 @@ HWND createMainWindow(const std::vector<std::string>& arguments, const std::file
     // A fixed dialog frame: a close box, no minimise or maximise box.
     const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-    RECT frame{0, 0, mw::kWidth, mw::kHeight};
-    ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    const int dpi = dpiOf(nullptr);  // a new window opens on the main monitor
+    const SIZE frame = frameSize(scaled(mw::kWidth, dpi), scaled(mw::kHeight, dpi), style, exStyle, dpi);
     form.window = ::CreateWindowExW(exStyle, kMainClass, wide(mw::kCaption).c_str(), style, CW_USEDEFAULT,
-                                    CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                                    nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+                                    CW_USEDEFAULT, frame.cx, frame.cy, nullptr, nullptr,
+                                    ::GetModuleHandleW(nullptr), nullptr);
     ::SetWindowContextHelpId(form.window, mw::kHelpContext);
     form.dialogs.setOwner(form.window);
     build(form);

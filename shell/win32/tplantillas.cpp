@@ -116,6 +116,9 @@ LRESULT CALLBACK chooserProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_CLOSE:
             closeModal(window);
             return 0;
+        case WM_DPICHANGED:
+            followDpi(window, HIWORD(wParam), reinterpret_cast<RECT*>(lParam));
+            return 0;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
@@ -128,7 +131,9 @@ void registerChooserClass(HINSTANCE instance) {
 
 void runChooser(HWND owner, runs::TemplateChooser& model) {
     Chooser c{model};
-    c.window = createCentredPopup(owner, kChooserClass, cw::kCaption, cw::kWidth, cw::kHeight);
+    const int dpi = dpiOf(owner);
+    c.window = createCentredPopup(owner, kChooserClass, cw::kCaption, scaled(cw::kWidth, dpi),
+                                  scaled(cw::kHeight, dpi));
     ::SetWindowContextHelpId(c.window, cw::kHelpContext);
     build(c);
     ::SetWindowLongPtrW(c.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&c));

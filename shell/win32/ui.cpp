@@ -3,7 +3,9 @@
 #include "resource_ids.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace shell::win32 {
@@ -11,6 +13,12 @@ namespace {
 
 constexpr wchar_t kPanelClass[] = L"TTIGradientPanel";
 constexpr wchar_t kBoxClass[] = L"TTIMessageBox";
+
+bool isClass(HWND window, const wchar_t* name) {
+    wchar_t kind[64] = L"";
+    ::GetClassNameW(window, kind, 64);
+    return ::lstrcmpiW(kind, name) == 0;
+}
 
 // A panel's gradient, made once as a brush of its size: the panel fills itself with it, and its labels
 // fill their backgrounds with the part under them, so that each window paints all of itself whatever
@@ -39,15 +47,27 @@ HBRUSH gradientBrush(int width, int height, const unsigned (&colours)[2]) {
     return brush;
 }
 
-bool isLabel(HWND window) {
-    wchar_t kind[16] = L"";
-    ::GetClassNameW(window, kind, 16);
-    return ::lstrcmpiW(kind, L"Static") == 0;
+// A panel's colours, and its gradient at its present size.
+struct Panel {
+    unsigned colours[2];
+    HBRUSH brush = nullptr;
+};
+
+void paintGradient(HWND window, Panel& panel) {
+    RECT area;
+    ::GetClientRect(window, &area);
+    if (panel.brush) ::DeleteObject(panel.brush);
+    panel.brush = gradientBrush(area.right, area.bottom, panel.colours);
+    ::InvalidateRect(window, nullptr, TRUE);
 }
 
 LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto brush = reinterpret_cast<HBRUSH>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    auto* panel = reinterpret_cast<Panel*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+    HBRUSH brush = panel ? panel->brush : nullptr;
     switch (message) {
+        case WM_SIZE:
+            if (panel) paintGradient(window, *panel);
+            break;
         case WM_ERASEBKGND:
             if (!brush) break;  // not given its gradient by createPanel yet
             RECT area;
@@ -58,7 +78,7 @@ LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             // The form chooses the text's colour; the background is the gradient under the label.
             const LRESULT formBrush = ::SendMessageW(::GetParent(window), message, wParam, lParam);
             const auto label = reinterpret_cast<HWND>(lParam);
-            if (!brush || !isLabel(label)) return formBrush;
+            if (!brush || !isClass(label, L"Static")) return formBrush;
             POINT origin{0, 0};
             ::MapWindowPoints(label, window, &origin, 1);
             ::SetBrushOrgEx(reinterpret_cast<HDC>(wParam), -origin.x, -origin.y, nullptr);
@@ -71,6 +91,7 @@ LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             return ::SendMessageW(::GetParent(window), message, wParam, lParam);
         case WM_NCDESTROY:
             if (brush) ::DeleteObject(brush);
+            delete panel;
             break;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
@@ -97,6 +118,9 @@ LRESULT CALLBACK boxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             if (box) box->answered = true;
             closeModal(window);
             return 0;
+        case WM_DPICHANGED:
+            followDpi(window, HIWORD(wParam), reinterpret_cast<RECT*>(lParam));
+            return 0;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
 }
@@ -119,10 +143,119 @@ HICON programIcon(int size) {
     return own ? own : ::LoadIconW(nullptr, IDI_APPLICATION);
 }
 
+// The DPI a form is laid out at, kept on the form: the DPI of its monitor when its first control was
+// made, until followDpi moves it to another.
+constexpr wchar_t kLaidOutAt[] = L"TTILaidOutAt";
+// The glyph a button carries (an icon id), to draw it again at another DPI.
+constexpr wchar_t kGlyph[] = L"TTIGlyph";
+
+void setLaidOutAt(HWND form, int dpi) {
+    ::SetPropW(form, kLaidOutAt, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(dpi)));
+}
+
+// The DPI the form a window lies in is laid out at.
+int layoutDpi(HWND window) {
+    HWND form = ownForm(window);
+    if (!form) return dpiOf(window);
+    if (const auto dpi = reinterpret_cast<INT_PTR>(::GetPropW(form, kLaidOutAt)))
+        return static_cast<int>(dpi);
+    const int dpi = dpiOf(form);
+    setLaidOutAt(form, dpi);
+    return dpi;
+}
+
+// A function of user32 that older Windows lack (GetDpiForWindow: Windows 10, 1607), or nullptr.
+template <typename Function>
+Function user32(const char* name) {
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name)));
+}
+
+std::vector<HWND> descendants(HWND parent) {
+    std::vector<HWND> found;
+    ::EnumChildWindows(
+        parent,
+        [](HWND child, LPARAM list) {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+RECT placeInParent(HWND window) {
+    RECT area;
+    ::GetWindowRect(window, &area);
+    ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&area), 2);
+    return area;
+}
+
 }  // namespace
 
+SIZE frameSize(int width, int height, DWORD style, DWORD exStyle, int dpi) {
+    static const auto forDpi =
+        user32<BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT)>("AdjustWindowRectExForDpi");
+    RECT frame{0, 0, width, height};
+    if (forDpi) {
+        forDpi(&frame, style, FALSE, exStyle, static_cast<UINT>(dpi));
+    } else {
+        ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    }
+    return {frame.right - frame.left, frame.bottom - frame.top};
+}
+
+int dpiOf(HWND window) {
+    static const auto forWindow = user32<UINT(WINAPI*)(HWND)>("GetDpiForWindow");
+    if (window && forWindow) {
+        if (const UINT dpi = forWindow(window)) return static_cast<int>(dpi);
+    }
+    HDC screen = ::GetDC(nullptr);
+    const int dpi = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(nullptr, screen);
+    return dpi;
+}
+
+int scaled(int pixelsAt96, int dpi) {
+    return ::MulDiv(pixelsAt96, dpi, 96);
+}
+
+void followDpi(HWND form, int dpi, const RECT* suggested) {
+    const int old = layoutDpi(form);
+    if (dpi == old) return;
+    setLaidOutAt(form, dpi);
+    auto rescale = [&](int pixels) { return ::MulDiv(pixels, dpi, old); };
+    for (HWND window : descendants(form)) {
+        if (auto font = reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0))) {
+            HFONT now = font == boldFont(old) ? boldFont(dpi) : normalFont(dpi);
+            ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(now), FALSE);
+        }
+        if (const auto glyph = reinterpret_cast<INT_PTR>(::GetPropW(window, kGlyph)))
+            setGlyph(window, static_cast<int>(glyph));
+        RECT area = placeInParent(window);
+        // A combo box's height is that of its list when dropped.
+        if (isClass(window, L"ComboBox")) {
+            RECT dropped;
+            ::SendMessageW(window, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+            area.bottom = area.top + (dropped.bottom - dropped.top);
+        }
+        ::MoveWindow(window, rescale(area.left), rescale(area.top), rescale(area.right - area.left),
+                     rescale(area.bottom - area.top), FALSE);
+    }
+    if (suggested) {
+        ::SetWindowPos(form, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                       suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    } else {
+        RECT client;
+        ::GetClientRect(form, &client);
+        ::SetWindowPos(form, nullptr, 0, 0, rescale(client.right), rescale(client.bottom),
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ::RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 void setGlyph(HWND button, int id) {
-    if (HICON glyph = icon(id, 16))
+    ::SetPropW(button, kGlyph, reinterpret_cast<HANDLE>(static_cast<INT_PTR>(id)));
+    if (HICON glyph = icon(id, scaled(16, layoutDpi(button))))
         ::SendMessageW(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(glyph));
 }
 
@@ -177,12 +310,14 @@ COLORREF colourRef(unsigned rgb) {
 
 HWND createControl(HWND parent, const Control& control, const wchar_t* windowClass, DWORD style, int id,
                    DWORD exStyle) {
+    const int dpi = dpiOf(parent);
     HWND window = ::CreateWindowExW(
-        exStyle, windowClass, wide(control.text).c_str(), WS_CHILD | WS_VISIBLE | style, control.x, control.y,
-        control.width, control.height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+        exStyle, windowClass, wide(control.text).c_str(), WS_CHILD | WS_VISIBLE | style,
+        scaled(control.x, dpi), scaled(control.y, dpi), scaled(control.width, dpi),
+        scaled(control.height, dpi), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
         reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);
     if (control.helpContext) ::SetWindowContextHelpId(window, static_cast<DWORD>(control.helpContext));
-    ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(normalFont()), FALSE);
+    ::SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(normalFont(dpi)), FALSE);
     return window;
 }
 
@@ -218,15 +353,17 @@ LRESULT labelColours(HDC dc, const unsigned* rgb) {
 HWND createCentredPopup(HWND owner, const wchar_t* windowClass, std::string_view titleUtf8, int width,
                         int height) {
     const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    RECT frame{0, 0, width, height};
-    ::AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
+    const int dpi = dpiOf(owner);
+    const SIZE frame = frameSize(width, height, style, WS_EX_DLGMODALFRAME, dpi);
     RECT ownerArea{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
     if (owner) ::GetWindowRect(owner, &ownerArea);
-    const int frameWidth = frame.right - frame.left, frameHeight = frame.bottom - frame.top;
-    return ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, windowClass, wide(titleUtf8).c_str(),
-                             style, std::max<LONG>(0, (ownerArea.left + ownerArea.right - frameWidth) / 2),
-                             std::max<LONG>(0, (ownerArea.top + ownerArea.bottom - frameHeight) / 2),
-                             frameWidth, frameHeight, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    HWND window =
+        ::CreateWindowExW(WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT, windowClass, wide(titleUtf8).c_str(),
+                          style, std::max<LONG>(0, (ownerArea.left + ownerArea.right - frame.cx) / 2),
+                          std::max<LONG>(0, (ownerArea.top + ownerArea.bottom - frame.cy) / 2), frame.cx,
+                          frame.cy, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+    setLaidOutAt(window, dpi);
+    return window;
 }
 
 void registerPanelClass(HINSTANCE instance) {
@@ -235,30 +372,16 @@ void registerPanelClass(HINSTANCE instance) {
 }
 
 HWND createPanel(HWND parent, const Control& control, const unsigned (&colours)[2], int id) {
-    HWND panel = createControl(parent, control, kPanelClass, WS_CLIPCHILDREN, id, WS_EX_CONTROLPARENT);
-    ::SetWindowLongPtrW(panel, GWLP_USERDATA,
-                        reinterpret_cast<LONG_PTR>(gradientBrush(control.width, control.height, colours)));
-    return panel;
+    HWND window = createControl(parent, control, kPanelClass, WS_CLIPCHILDREN, id, WS_EX_CONTROLPARENT);
+    auto* panel = new Panel{{colours[0], colours[1]}};  // deleted with its window
+    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(panel));
+    paintGradient(window, *panel);
+    return window;
 }
 
-namespace {
-
-RECT placeInParent(HWND window) {
-    RECT area;
-    ::GetWindowRect(window, &area);
-    ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&area), 2);
-    return area;
-}
-
-}  // namespace
-
-void stretchPanel(HWND panel, int width, const unsigned (&colours)[2]) {
+void stretchPanel(HWND panel, int width) {
     const RECT area = placeInParent(panel);
-    const int height = area.bottom - area.top;
-    auto old = reinterpret_cast<HBRUSH>(::SetWindowLongPtrW(
-        panel, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(gradientBrush(width, height, colours))));
-    if (old) ::DeleteObject(old);
-    ::MoveWindow(panel, 0, area.top, width, height, TRUE);
+    ::MoveWindow(panel, 0, area.top, width, area.bottom - area.top, TRUE);  // its gradient follows its size
 }
 
 void moveBy(HWND window, int dx, int dwidth) {
@@ -267,29 +390,41 @@ void moveBy(HWND window, int dx, int dwidth) {
                  TRUE);
 }
 
-HFONT normalFont() {
-    static HFONT font = [] {
+namespace {
+
+// The message font, the bold one a seventh larger, at 96 DPI and then at `dpi`, so that the text keeps
+// its proportions to the layout (the system gives the font at the system's DPI).
+HFONT fontAt(int dpi, bool bold) {
+    static std::map<std::pair<int, bool>, HFONT> made;  // they last as long as the program
+    HFONT& font = made[{dpi, bold}];
+    if (!font) {
         NONCLIENTMETRICSW metrics{};
         metrics.cbSize = sizeof metrics;
         ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-        return ::CreateFontIndirectW(&metrics.lfMessageFont);
-    }();
+        LOGFONTW description = metrics.lfMessageFont;
+        int height = ::MulDiv(description.lfHeight, 96, dpiOf(nullptr));
+        if (bold) {
+            description.lfWeight = FW_BOLD;
+            height = height * 115 / 100;
+        }
+        description.lfHeight = scaled(height, dpi);
+        font = ::CreateFontIndirectW(&description);
+    }
     return font;
 }
 
-HFONT boldFont() {
-    static HFONT font = [] {
-        LOGFONTW description{};
-        ::GetObjectW(normalFont(), sizeof description, &description);
-        description.lfWeight = FW_BOLD;
-        description.lfHeight = description.lfHeight * 115 / 100;
-        return ::CreateFontIndirectW(&description);
-    }();
-    return font;
+}  // namespace
+
+HFONT normalFont(int dpi) {
+    return fontAt(dpi, false);
 }
 
-void useFont(HWND parent, HFONT font) {
-    ::SendMessageW(parent, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+HFONT boldFont(int dpi) {
+    return fontAt(dpi, true);
+}
+
+void useBoldFont(HWND label) {
+    ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont(dpiOf(label))), FALSE);
 }
 
 HWND ownForm(HWND window) {
@@ -304,10 +439,8 @@ HWND ownForm(HWND window) {
 namespace {
 
 bool isPushButton(HWND window) {
-    wchar_t kind[16] = L"";
-    ::GetClassNameW(window, kind, 16);
     const LONG type = ::GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK;
-    return ::lstrcmpiW(kind, L"Button") == 0 && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
+    return isClass(window, L"Button") && (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON);
 }
 
 constexpr wchar_t kDefaultButton[] = L"TTIDefaultButton";
@@ -379,23 +512,27 @@ void closeModal(HWND window) {
 
 int messageBox(HWND owner, std::string_view titleUtf8, const std::wstring& text, const std::wstring& details,
                BoxIcon icon, const std::vector<std::wstring>& buttons, int defaultButton, int cancel) {
-    const int margin = 16, iconSize = icon == BoxIcon::None ? 0 : 32, buttonWidth = 96, buttonHeight = 28;
+    const int dpi = dpiOf(owner);
+    const int margin = scaled(16, dpi), iconSize = icon == BoxIcon::None ? 0 : scaled(32, dpi),
+              buttonWidth = scaled(96, dpi), buttonHeight = scaled(28, dpi), gap = scaled(8, dpi);
     const int textLeft = margin + (iconSize ? iconSize + margin : 0);
 
     // As wide as the longest line of the text needs, so that lines break only where the text breaks
     // them, within the screen; then the text's height at that width.
     HDC dc = ::GetDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, normalFont());
+    HGDIOBJ old = ::SelectObject(dc, normalFont(dpi));
     RECT longest{0, 0, 0, 0};
     ::DrawTextW(dc, text.c_str(), -1, &longest, DT_CALCRECT | DT_NOPREFIX);
     const int widest = ::GetSystemMetrics(SM_CXSCREEN) - 2 * margin;
-    const int width = std::clamp<int>(textLeft + longest.right + margin, details.empty() ? 420 : 640, widest);
+    const int width =
+        std::clamp<int>(textLeft + longest.right + margin, scaled(details.empty() ? 420 : 640, dpi), widest);
     RECT measured{0, 0, width - textLeft - margin, 0};
     ::DrawTextW(dc, text.c_str(), -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
     ::SelectObject(dc, old);
     ::ReleaseDC(nullptr, dc);
     const int textHeight = std::max<int>(measured.bottom, iconSize);
-    const int detailsTop = margin + textHeight + margin, detailsHeight = details.empty() ? 0 : 240;
+    const int detailsTop = margin + textHeight + margin,
+              detailsHeight = details.empty() ? 0 : scaled(240, dpi);
     const int buttonsTop = detailsTop + (details.empty() ? 0 : detailsHeight + margin);
     const int height = buttonsTop + buttonHeight + margin;
 
@@ -407,14 +544,15 @@ int messageBox(HWND owner, std::string_view titleUtf8, const std::wstring& text,
         HWND control = ::CreateWindowExW(
             0, windowClass, caption.c_str(), WS_CHILD | WS_VISIBLE | childStyle, x, y, w, h, window,
             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
-        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(normalFont()), FALSE);
+        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(normalFont(dpi)), FALSE);
         return control;
     };
     if (iconSize) {
         HWND picture = child(L"STATIC", L"", SS_ICON, margin, margin, iconSize, iconSize, 0);
         ::SendMessageW(picture, STM_SETICON,
                        reinterpret_cast<WPARAM>(
-                           ::LoadIconW(nullptr, icon == BoxIcon::Question ? IDI_QUESTION : IDI_ERROR)),
+                           ::LoadImageW(nullptr, icon == BoxIcon::Question ? IDI_QUESTION : IDI_ERROR,
+                                        IMAGE_ICON, iconSize, iconSize, LR_SHARED)),
                        0);
     }
     child(L"STATIC", text, SS_LEFT | SS_NOPREFIX, textLeft, margin, width - textLeft - margin, textHeight, 0);
@@ -428,7 +566,7 @@ int messageBox(HWND owner, std::string_view titleUtf8, const std::wstring& text,
     const int count = static_cast<int>(buttons.size());
     HWND focus = nullptr;
     for (int i = 0; i < count; ++i) {
-        const int x = width - margin - (count - i) * buttonWidth - (count - i - 1) * 8;
+        const int x = width - margin - (count - i) * buttonWidth - (count - i - 1) * gap;
         HWND button = child(L"BUTTON", buttons[static_cast<std::size_t>(i)],
                             WS_TABSTOP | (i == defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), x,
                             buttonsTop, buttonWidth, buttonHeight, 100 + i);

@@ -19,7 +19,18 @@ std::wstring wide(const formats::AnsiString& text);
 formats::AnsiString ansi(const std::wstring& text);
 std::wstring windowText(HWND window);
 
+// The forms are laid out for 96 DPI and scaled to the DPI of the monitor their window is on (the program
+// is aware of each monitor's DPI): 150 % display scaling is 144 DPI.
+int dpiOf(HWND window);  // nullptr: the system's
+int scaled(int pixelsAt96, int dpi);
+// A form follows its window to another DPI: every window in it moved and sized by the ratio, with the font
+// and glyph of the new DPI; the form itself takes `suggested` (WM_DPICHANGED's rectangle) or grows in place.
+void followDpi(HWND form, int dpi, const RECT* suggested = nullptr);
+// The size of a window whose client area is `width` x `height` at `dpi`.
+SIZE frameSize(int width, int height, DWORD style, DWORD exStyle, int dpi);
+
 // Control ids: the position of a control in its form's table, from 100 (tests find controls by them).
+// The table's geometry is at 96 DPI.
 HWND createControl(HWND parent, const Control& control, const wchar_t* windowClass, DWORD style, int id,
                    DWORD exStyle = 0);
 void setText(HWND window, std::string_view utf8);
@@ -34,7 +45,8 @@ std::wstring comboText(HWND box, bool picked);
 // panel gives it (a gradient panel gives the part of its gradient under the label).
 LRESULT labelColours(HDC dc, const unsigned* rgb = nullptr);
 
-// A popup window of `windowClass` with a client area of `width` x `height`, centred over `owner`.
+// A popup window of `windowClass` with a client area of `width` x `height` pixels, laid out at the
+// owner's DPI, centred over `owner`.
 HWND createCentredPopup(HWND owner, const wchar_t* windowClass, std::string_view titleUtf8, int width,
                         int height);
 
@@ -52,15 +64,15 @@ void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proced
 void registerPanelClass(HINSTANCE instance);
 HWND createPanel(HWND parent, const Control& control, const unsigned (&colours)[2], int id);
 
-// A panel moved to the left edge of its window and made `width` wide, its gradient with it.
-void stretchPanel(HWND panel, int width, const unsigned (&colours)[2]);
-// A window moved `dx` to the right and made `dwidth` wider, in its parent.
+// A panel moved to the left edge of its window and made `width` wide (pixels), its gradient with it.
+void stretchPanel(HWND panel, int width);
+// A window moved `dx` pixels to the right and made `dwidth` wider, in its parent.
 void moveBy(HWND window, int dx, int dwidth);
 
-// The form's font (the system's message font) and its bold variant, made once.
-HFONT normalFont();
-HFONT boldFont();
-void useFont(HWND parent, HFONT font);  // on the window and every child
+// The forms' font at a DPI (the system's message font) and its bold variant, made once for each DPI.
+HFONT normalFont(int dpi);
+HFONT boldFont(int dpi);
+void useBoldFont(HWND label);
 
 // Runs a window as modal over `owner`: the owner is disabled until `window` is closed by closeModal.
 void runModal(HWND owner, HWND window);

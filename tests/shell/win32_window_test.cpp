@@ -66,7 +66,13 @@ HWND control(HWND form, int id) {
 
 void saveScreenshot(HWND window, const std::string& name) {
     ::RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    ::Sleep(500);  // windows of another program (the converter in its host) repaint in their own time
+    // Windows of another program (the converter in its host) repaint in their own time, and Wine hands
+    // this program's painting to the screen when its thread looks at its messages.
+    for (int i = 0; i < 10; ++i) {
+        ::Sleep(50);
+        MSG message;
+        ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
+    }
     RECT area;
     ::GetWindowRect(window, &area);
     const int width = area.right - area.left, height = area.bottom - area.top;
@@ -89,7 +95,8 @@ void saveScreenshot(HWND window, const std::string& name) {
                           sizeof(BITMAPFILEHEADER) + sizeof header};
     const fs::path folder = formats::pathFromUtf8(TTI_SCREENSHOT_DIR);
     fs::create_directories(folder);
-    writeBytes(folder / (name + ".bmp"),
+    const int dpi = dpiOf(window);
+    writeBytes(folder / (name + (dpi == 96 ? "" : "-" + std::to_string(dpi) + "dpi") + ".bmp"),
                std::string(reinterpret_cast<const char*>(&file), sizeof file) +
                    std::string(reinterpret_cast<const char*>(&header), sizeof header) + pixels);
 }
@@ -109,8 +116,10 @@ LRESULT CALLBACK hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 // A window such as the timetable program's, for the converter to be embedded in.
 HWND createHostWindow(const wchar_t* title) {
     registerWindowClass(::GetModuleHandleW(nullptr), L"TTIHost", hostProc);
+    const int dpi = dpiOf(nullptr);
     return ::CreateWindowExW(0, L"TTIHost", title, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0,
-                             700, 340, nullptr, nullptr, ::GetModuleHandleW(nullptr), nullptr);
+                             scaled(700, dpi), scaled(340, dpi), nullptr, nullptr,
+                             ::GetModuleHandleW(nullptr), nullptr);
 }
 
 // Lets the window do what it has queued (a close posted after a run), then forgets the program's end.
@@ -302,14 +311,37 @@ protected:
     void TearDown() override { pump(); }
 };
 
+// A form drawn at a DPI from the table's 96: its client area, and "&Salir" in its strip, scaled, with the
+// font and glyph of that DPI.
+void expectLaidOutAt(HWND form, int dpi) {
+    RECT client, button;
+    ::GetClientRect(form, &client);
+    EXPECT_EQ(client.right, scaled(mw::kWidth, dpi));
+    EXPECT_EQ(client.bottom, scaled(mw::kHeight, dpi));
+    HWND close = control(form, kCloseButton);
+    ::GetWindowRect(close, &button);
+    ::MapWindowPoints(nullptr, ::GetParent(close), reinterpret_cast<POINT*>(&button), 2);
+    EXPECT_EQ(button.left, scaled(mw::BClose.x, dpi));
+    EXPECT_EQ(button.top, scaled(mw::BClose.y, dpi));
+    EXPECT_EQ(button.right - button.left, scaled(mw::BClose.width, dpi));
+    EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageW(close, WM_GETFONT, 0, 0)), normalFont(dpi));
+    EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageW(control(form, kExportTitle), WM_GETFONT, 0, 0)),
+              boldFont(dpi));
+    ICONINFO glyph{};
+    ASSERT_TRUE(
+        ::GetIconInfo(reinterpret_cast<HICON>(::SendMessageW(close, BM_GETIMAGE, IMAGE_ICON, 0)), &glyph));
+    BITMAP picture{};
+    ::GetObjectW(glyph.hbmColor, sizeof picture, &picture);
+    EXPECT_EQ(picture.bmWidth, scaled(16, dpi));
+    ::DeleteObject(glyph.hbmColor);
+    ::DeleteObject(glyph.hbmMask);
+}
+
 TEST_F(NativeWindow, StandsAsTheTableDrawsIt) {
     WindowFixture f;
     HWND form = f.open({});
     EXPECT_EQ(windowText(form), wide(mw::kCaption));
-    RECT client;
-    ::GetClientRect(form, &client);
-    EXPECT_EQ(client.right, mw::kWidth);
-    EXPECT_EQ(client.bottom, mw::kHeight);
+    expectLaidOutAt(form, dpiOf(form));
     const std::pair<int, const shell::Control*> texts[] = {
         {kExportTitle, &mw::Label3}, {kLanguageLabel, &mw::Label9},   {kExportButton, &mw::BExportar},
         {kImportTitle, &mw::Label4}, {kImportButton, &mw::BImportar}, {kVersionLabel, &mw::Label1},
@@ -326,6 +358,25 @@ TEST_F(NativeWindow, StandsAsTheTableDrawsIt) {
     EXPECT_FALSE(fs::exists(f.ini()));  // standalone: no outcome file
 }
 
+// Moved to a monitor of another DPI, the window lays itself out again at that DPI.
+TEST_F(NativeWindow, FollowsItsWindowToAMonitorOfAnotherDpi) {
+    WindowFixture f;
+    HWND form = f.open({});
+    const int first = dpiOf(form), other = first == 96 ? 144 : 96;
+    RECT frame;
+    ::GetWindowRect(form, &frame);
+    // The frame Windows suggests, with a title bar of this monitor's (a message sent moves no window).
+    const SIZE size = frameSize(scaled(mw::kWidth, other), scaled(mw::kHeight, other),
+                                static_cast<DWORD>(::GetWindowLongW(form, GWL_STYLE)),
+                                static_cast<DWORD>(::GetWindowLongW(form, GWL_EXSTYLE)), first);
+    RECT suggested{frame.left, frame.top, frame.left + size.cx, frame.top + size.cy};
+    ::SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(other, other), reinterpret_cast<LPARAM>(&suggested));
+    expectLaidOutAt(form, other);
+    ::SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(first, first), reinterpret_cast<LPARAM>(&frame));
+    expectLaidOutAt(form, first);
+    ::SendMessageW(form, WM_CLOSE, 0, 0);
+}
+
 // The panel shown fills the client width, its button at the right as in the window of both panels.
 void expectFillsTheWidth(HWND form, int panelId, int buttonId) {
     RECT client, panel, button;
@@ -336,7 +387,8 @@ void expectFillsTheWidth(HWND form, int panelId, int buttonId) {
     POINT origin{0, 0};
     ::ClientToScreen(form, &origin);
     EXPECT_EQ(panel.left, origin.x);
-    EXPECT_EQ(panel.right - button.right, mw::Draw3D2.width - (mw::BExportar.x + mw::BExportar.width));
+    EXPECT_EQ(panel.right - button.right,
+              scaled(mw::Draw3D2.width - (mw::BExportar.x + mw::BExportar.width), dpiOf(form)));
 }
 
 TEST_F(NativeWindow, EmbeddedItBecomesTheHostsChildAndShowsOnlyItsPanel) {
@@ -717,9 +769,9 @@ TEST_F(NativeWindow, BothProgramsCarryTheirManifestIconAndVersion) {
                                ::SizeofResource(module, found));
         };
         const std::string manifest = resource(RT_MANIFEST, 1);
-        for (const char* part :
-             {"Microsoft.Windows.Common-Controls", "version=\"6.0.0.0\"", "asInvoker",
-              "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"})
+        for (const char* part : {"Microsoft.Windows.Common-Controls", "version=\"6.0.0.0\"", "asInvoker",
+                                 ">PerMonitorV2", ">true/pm<", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
+                                 "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"})
             EXPECT_NE(manifest.find(part), std::string::npos) << part;
         const std::string icons = resource(RT_GROUP_ICON, 1);
         ASSERT_GE(icons.size(), 6u);
