@@ -6,8 +6,8 @@
 #include <QStandardPaths>
 
 #include "shell/controls.h"
-#include "shell/qt/qt_dialogs.h"
-#include "shell/qt/qt_text.h"
+#include "shell/qt/message_box.h"
+#include "shell/qt/text.h"
 #include "shell/window_rules.h"
 
 namespace shell {

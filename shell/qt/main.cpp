@@ -7,8 +7,8 @@
 #include <exception>
 
 #include "formats/workspace.h"
-#include "shell/qt/qt_dialogs.h"
-#include "shell/qt/qt_text.h"
+#include "shell/qt/dialogs.h"
+#include "shell/qt/text.h"
 #include "shell/qt/tmform.h"
 #include "shell/window_rules.h"
 

@@ -7,7 +7,7 @@
 
 #include "shell/controls.h"
 #include "shell/qt/help.h"
-#include "shell/qt/qt_text.h"
+#include "shell/qt/text.h"
 
 namespace shell {
 

@@ -7,7 +7,7 @@
 
 #include "runs/main_window_state.h"
 #include "runs/run_frame.h"
-#include "shell/qt/qt_dialogs.h"
+#include "shell/qt/dialogs.h"
 
 class QComboBox;
 class QLabel;

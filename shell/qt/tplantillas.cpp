@@ -13,8 +13,8 @@
 #include "shell/controls.h"
 #include "shell/qt/gradient_panel.h"
 #include "shell/qt/help.h"
-#include "shell/qt/qt_text.h"
 #include "shell/qt/table_widgets.h"
+#include "shell/qt/text.h"
 
 namespace shell {
 namespace {

@@ -9,10 +9,11 @@
 
 #include "formats/files.h"
 #include "formats/workspace.h"
+#include "shell/win32/gradient_panel.h"
+#include "shell/win32/message_box.h"
 #include "shell/win32/tmform.h"
 #include "shell/win32/tplantillas.h"
 #include "shell/win32/ui.h"
-#include "shell/win32/win32_dialogs.h"
 #include "shell/window_rules.h"
 
 namespace {
@@ -35,6 +36,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
     shell::win32::registerPanelClass(instance);
+    shell::win32::registerMessageBoxClass(instance);
     shell::win32::registerChooserClass(instance);
     shell::win32::registerMainClass(instance);
     shell::setHelpFolder(programFolder());

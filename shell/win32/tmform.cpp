@@ -6,8 +6,12 @@
 #include "formats/files.h"
 #include "runs/main_window_state.h"
 #include "shell/controls.h"
+#include "shell/win32/dialogs.h"
+#include "shell/win32/gradient_panel.h"
+#include "shell/win32/help.h"
+#include "shell/win32/message_box.h"
+#include "shell/win32/text.h"
 #include "shell/win32/ui.h"
-#include "shell/win32/win32_dialogs.h"
 #include "shell/window_rules.h"
 #include "to_itaca/timetable_export_run.h"
 #include "to_timetable/conversion_run.h"
@@ -248,7 +252,7 @@ LRESULT CALLBACK mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 void registerMainClass(HINSTANCE instance) {
-    registerWindowClass(instance, kMainClass, mainProc);
+    registerFormClass(instance, kMainClass, mainProc);
 }
 
 HWND createMainWindow(const std::vector<std::string>& arguments, const std::filesystem::path& workFolder,

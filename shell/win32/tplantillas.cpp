@@ -5,8 +5,10 @@
 #include <algorithm>
 
 #include "shell/controls.h"
+#include "shell/win32/gradient_panel.h"
+#include "shell/win32/help.h"
+#include "shell/win32/text.h"
 #include "shell/win32/ui.h"
-#include "shell/win32/win32_dialogs.h"
 
 namespace shell::win32 {
 namespace {
@@ -126,7 +128,7 @@ LRESULT CALLBACK chooserProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 void registerChooserClass(HINSTANCE instance) {
-    registerWindowClass(instance, kChooserClass, chooserProc);
+    registerFormClass(instance, kChooserClass, chooserProc);
 }
 
 void runChooser(HWND owner, runs::TemplateChooser& model) {

@@ -2,6 +2,8 @@
 
 #include "resource_ids.h"
 
+#include "shell/win32/text.h"
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -11,121 +13,7 @@
 namespace shell::win32 {
 namespace {
 
-constexpr wchar_t kPanelClass[] = L"TTIGradientPanel";
-constexpr wchar_t kBoxClass[] = L"TTIMessageBox";
-
-bool isClass(HWND window, const wchar_t* name) {
-    wchar_t kind[64] = L"";
-    ::GetClassNameW(window, kind, 64);
-    return ::lstrcmpiW(kind, name) == 0;
-}
-
-// A panel's gradient, made once as a brush of its size: the panel fills itself with it, and its labels
-// fill their backgrounds with the part under them, so that each window paints all of itself whatever
-// the order the windows repaint in.
-HBRUSH gradientBrush(int width, int height, const unsigned (&colours)[2]) {
-    HDC screen = ::GetDC(nullptr);
-    HDC memory = ::CreateCompatibleDC(screen);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = ::SelectObject(memory, bitmap);
-    auto vertex = [](LONG x, LONG y, unsigned rgb) {
-        return TRIVERTEX{x,
-                         y,
-                         static_cast<COLOR16>(((rgb >> 16) & 0xFF) << 8),
-                         static_cast<COLOR16>(((rgb >> 8) & 0xFF) << 8),
-                         static_cast<COLOR16>((rgb & 0xFF) << 8),
-                         0};
-    };
-    TRIVERTEX corners[2] = {vertex(0, 0, colours[0]), vertex(width, height, colours[1])};
-    GRADIENT_RECT rect{0, 1};
-    ::GradientFill(memory, corners, 2, &rect, 1, GRADIENT_FILL_RECT_V);
-    ::SelectObject(memory, old);
-    ::DeleteDC(memory);
-    ::ReleaseDC(nullptr, screen);
-    HBRUSH brush = ::CreatePatternBrush(bitmap);
-    ::DeleteObject(bitmap);  // the brush keeps its own copy
-    return brush;
-}
-
-// A panel's colours, and its gradient at its present size.
-struct Panel {
-    unsigned colours[2];
-    HBRUSH brush = nullptr;
-};
-
-void paintGradient(HWND window, Panel& panel) {
-    RECT area;
-    ::GetClientRect(window, &area);
-    if (panel.brush) ::DeleteObject(panel.brush);
-    panel.brush = gradientBrush(area.right, area.bottom, panel.colours);
-    ::InvalidateRect(window, nullptr, TRUE);
-}
-
-LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* panel = reinterpret_cast<Panel*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    HBRUSH brush = panel ? panel->brush : nullptr;
-    switch (message) {
-        case WM_SIZE:
-            if (panel) paintGradient(window, *panel);
-            break;
-        case WM_ERASEBKGND:
-            if (!brush) break;  // not given its gradient by createPanel yet
-            RECT area;
-            ::GetClientRect(window, &area);
-            ::FillRect(reinterpret_cast<HDC>(wParam), &area, brush);
-            return 1;
-        case WM_CTLCOLORSTATIC: {
-            // The form chooses the text's colour; the background is the gradient under the label.
-            const LRESULT formBrush = ::SendMessageW(::GetParent(window), message, wParam, lParam);
-            const auto label = reinterpret_cast<HWND>(lParam);
-            if (!brush || !isClass(label, L"Static")) return formBrush;
-            POINT origin{0, 0};
-            ::MapWindowPoints(label, window, &origin, 1);
-            ::SetBrushOrgEx(reinterpret_cast<HDC>(wParam), -origin.x, -origin.y, nullptr);
-            return reinterpret_cast<LRESULT>(brush);
-        }
-        case WM_COMMAND:
-        case WM_CTLCOLOREDIT:
-        case WM_CTLCOLORLISTBOX:
-        case WM_CTLCOLORBTN:
-            return ::SendMessageW(::GetParent(window), message, wParam, lParam);
-        case WM_NCDESTROY:
-            if (brush) ::DeleteObject(brush);
-            delete panel;
-            break;
-    }
-    return ::DefWindowProcW(window, message, wParam, lParam);
-}
-
-struct Box {
-    int pressed;
-    bool answered = false;
-};
-
-LRESULT CALLBACK boxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* box = reinterpret_cast<Box*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
-    switch (message) {
-        case WM_COMMAND:
-            // A button (ids from 100) answers with its number; Esc (IDCANCEL) with the box's cancel.
-            if (box &&
-                (LOWORD(wParam) == IDCANCEL || (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) >= 100))) {
-                if (LOWORD(wParam) != IDCANCEL) box->pressed = LOWORD(wParam) - 100;
-                box->answered = true;
-                closeModal(window);
-            }
-            return 0;
-        case WM_CLOSE:
-            if (box) box->answered = true;
-            closeModal(window);
-            return 0;
-        case WM_DPICHANGED:
-            followDpi(window, HIWORD(wParam), reinterpret_cast<RECT*>(lParam));
-            return 0;
-    }
-    return ::DefWindowProcW(window, message, wParam, lParam);
-}
-
-// The classes of the converter's forms: the main window, the chooser, the boxes (panels are none).
+// The classes of the converter's forms: the main window, the chooser, the boxes.
 std::vector<std::wstring>& formClasses() {
     static std::vector<std::wstring> classes;
     return classes;
@@ -183,14 +71,20 @@ std::vector<HWND> descendants(HWND parent) {
     return found;
 }
 
+}  // namespace
+
+bool isClass(HWND window, const wchar_t* name) {
+    wchar_t kind[64] = L"";
+    ::GetClassNameW(window, kind, 64);
+    return ::lstrcmpiW(kind, name) == 0;
+}
+
 RECT placeInParent(HWND window) {
     RECT area;
     ::GetWindowRect(window, &area);
     ::MapWindowPoints(nullptr, ::GetParent(window), reinterpret_cast<POINT*>(&area), 2);
     return area;
 }
-
-}  // namespace
 
 SIZE frameSize(int width, int height, DWORD style, DWORD exStyle, int dpi) {
     static const auto forDpi =
@@ -259,10 +153,13 @@ void setGlyph(HWND button, int id) {
         ::SendMessageW(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(glyph));
 }
 
-void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
+void registerFormClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
     auto& forms = formClasses();
-    if (::lstrcmpW(name, kPanelClass) != 0 && std::find(forms.begin(), forms.end(), name) == forms.end())
-        forms.push_back(name);
+    if (std::find(forms.begin(), forms.end(), name) == forms.end()) forms.push_back(name);
+    registerWindowClass(instance, name, procedure);
+}
+
+void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = procedure;
@@ -273,35 +170,6 @@ void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proced
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = name;
     ::RegisterClassExW(&wc);
-}
-
-std::wstring wide(std::string_view utf8) {
-    if (utf8.empty()) return {};
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(static_cast<std::size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-    return out;
-}
-
-std::wstring wide(const formats::AnsiString& text) {
-    return wide(text.toUtf8());
-}
-
-formats::AnsiString ansi(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                        nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr,
-                          nullptr);
-    return formats::AnsiString::fromUtf8(utf8);
-}
-
-std::wstring windowText(HWND window) {
-    std::wstring text(static_cast<std::size_t>(::GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(
-        static_cast<std::size_t>(::GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
 }
 
 COLORREF colourRef(unsigned rgb) {
@@ -321,14 +189,6 @@ HWND createControl(HWND parent, const Control& control, const wchar_t* windowCla
     return window;
 }
 
-void setText(HWND window, std::string_view utf8) {
-    ::SetWindowTextW(window, wide(utf8).c_str());
-}
-
-void setText(HWND window, const formats::AnsiString& text) {
-    setText(window, text.toUtf8());
-}
-
 void fillCombo(HWND box, const std::vector<formats::AnsiString>& items) {
     for (const auto& item : items) {
         ::SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(item).c_str()));
@@ -342,12 +202,6 @@ std::wstring comboText(HWND box, bool picked) {
     text.resize(static_cast<std::size_t>(
         ::SendMessageW(box, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()))));
     return text;
-}
-
-LRESULT labelColours(HDC dc, const unsigned* rgb) {
-    ::SetBkMode(dc, TRANSPARENT);
-    if (rgb) ::SetTextColor(dc, colourRef(*rgb));
-    return reinterpret_cast<LRESULT>(::GetStockObject(NULL_BRUSH));
 }
 
 HWND createCentredPopup(HWND owner, const wchar_t* windowClass, std::string_view titleUtf8, int width,
@@ -364,24 +218,6 @@ HWND createCentredPopup(HWND owner, const wchar_t* windowClass, std::string_view
                           frame.cy, owner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     setLaidOutAt(window, dpi);
     return window;
-}
-
-void registerPanelClass(HINSTANCE instance) {
-    registerWindowClass(instance, kPanelClass, panelProc);  // paints its own background
-    registerWindowClass(instance, kBoxClass, boxProc);
-}
-
-HWND createPanel(HWND parent, const Control& control, const unsigned (&colours)[2], int id) {
-    HWND window = createControl(parent, control, kPanelClass, WS_CLIPCHILDREN, id, WS_EX_CONTROLPARENT);
-    auto* panel = new Panel{{colours[0], colours[1]}};  // deleted with its window
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(panel));
-    paintGradient(window, *panel);
-    return window;
-}
-
-void stretchPanel(HWND panel, int width) {
-    const RECT area = placeInParent(panel);
-    ::MoveWindow(panel, 0, area.top, width, area.bottom - area.top, TRUE);  // its gradient follows its size
 }
 
 void moveBy(HWND window, int dx, int dwidth) {
@@ -508,77 +344,6 @@ void closeModal(HWND window) {
     if (HWND owner = static_cast<HWND>(::RemovePropW(window, kModalOwner)); owner && ::IsWindow(owner))
         ::EnableWindow(owner, TRUE);
     ::DestroyWindow(window);
-}
-
-int messageBox(HWND owner, std::string_view titleUtf8, const std::wstring& text, const std::wstring& details,
-               BoxIcon icon, const std::vector<std::wstring>& buttons, int defaultButton, int cancel) {
-    const int dpi = dpiOf(owner);
-    const int margin = scaled(16, dpi), iconSize = icon == BoxIcon::None ? 0 : scaled(32, dpi),
-              buttonWidth = scaled(96, dpi), buttonHeight = scaled(28, dpi), gap = scaled(8, dpi);
-    const int textLeft = margin + (iconSize ? iconSize + margin : 0);
-
-    // As wide as the longest line of the text needs, so that lines break only where the text breaks
-    // them, within the screen; then the text's height at that width.
-    HDC dc = ::GetDC(nullptr);
-    HGDIOBJ old = ::SelectObject(dc, normalFont(dpi));
-    RECT longest{0, 0, 0, 0};
-    ::DrawTextW(dc, text.c_str(), -1, &longest, DT_CALCRECT | DT_NOPREFIX);
-    const int widest = ::GetSystemMetrics(SM_CXSCREEN) - 2 * margin;
-    const int width =
-        std::clamp<int>(textLeft + longest.right + margin, scaled(details.empty() ? 420 : 640, dpi), widest);
-    RECT measured{0, 0, width - textLeft - margin, 0};
-    ::DrawTextW(dc, text.c_str(), -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(nullptr, dc);
-    const int textHeight = std::max<int>(measured.bottom, iconSize);
-    const int detailsTop = margin + textHeight + margin,
-              detailsHeight = details.empty() ? 0 : scaled(240, dpi);
-    const int buttonsTop = detailsTop + (details.empty() ? 0 : detailsHeight + margin);
-    const int height = buttonsTop + buttonHeight + margin;
-
-    HWND window = createCentredPopup(owner, kBoxClass, titleUtf8, width, height);
-    Box box{cancel};
-    ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&box));
-    auto child = [&](const wchar_t* windowClass, const std::wstring& caption, DWORD childStyle, int x, int y,
-                     int w, int h, int id) {
-        HWND control = ::CreateWindowExW(
-            0, windowClass, caption.c_str(), WS_CHILD | WS_VISIBLE | childStyle, x, y, w, h, window,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ::GetModuleHandleW(nullptr), nullptr);
-        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(normalFont(dpi)), FALSE);
-        return control;
-    };
-    if (iconSize) {
-        HWND picture = child(L"STATIC", L"", SS_ICON, margin, margin, iconSize, iconSize, 0);
-        ::SendMessageW(picture, STM_SETICON,
-                       reinterpret_cast<WPARAM>(
-                           ::LoadImageW(nullptr, icon == BoxIcon::Question ? IDI_QUESTION : IDI_ERROR,
-                                        IMAGE_ICON, iconSize, iconSize, LR_SHARED)),
-                       0);
-    }
-    child(L"STATIC", text, SS_LEFT | SS_NOPREFIX, textLeft, margin, width - textLeft - margin, textHeight, 0);
-    if (!details.empty()) {
-        std::wstring lines;
-        for (wchar_t c : details) lines += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
-        child(L"EDIT", lines,
-              WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, margin,
-              detailsTop, width - 2 * margin, detailsHeight, 0);
-    }
-    const int count = static_cast<int>(buttons.size());
-    HWND focus = nullptr;
-    for (int i = 0; i < count; ++i) {
-        const int x = width - margin - (count - i) * buttonWidth - (count - i - 1) * gap;
-        HWND button = child(L"BUTTON", buttons[static_cast<std::size_t>(i)],
-                            WS_TABSTOP | (i == defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), x,
-                            buttonsTop, buttonWidth, buttonHeight, 100 + i);
-        if (i == defaultButton) {
-            focus = button;
-            setDefaultButton(window, button);
-        }
-    }
-    ::ShowWindow(window, SW_SHOW);
-    if (focus) ::SetFocus(focus);
-    runModal(owner, window);
-    return box.answered ? box.pressed : kBoxTakenAway;
 }
 
 }  // namespace shell::win32

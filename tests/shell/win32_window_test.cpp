@@ -1,6 +1,8 @@
 // The native window under Wine: its controls as the table draws them, embedding in a host window, the
 // outcome file, and whole runs from the window, answered by an autopilot as a person would.
 #include <windows.h>
+// after windows.h
+#include <htmlhelp.h>
 
 #include <gtest/gtest.h>
 
@@ -9,10 +11,14 @@
 
 #include "formats/files.h"
 #include "shell/controls.h"
+#include "shell/win32/dialogs.h"
+#include "shell/win32/gradient_panel.h"
+#include "shell/win32/help.h"
+#include "shell/win32/message_box.h"
+#include "shell/win32/text.h"
 #include "shell/win32/tmform.h"
 #include "shell/win32/tplantillas.h"
 #include "shell/win32/ui.h"
-#include "shell/win32/win32_dialogs.h"
 #include "shell/window_rules.h"
 #include "tests/support/files.h"
 
@@ -305,6 +311,7 @@ protected:
     static void SetUpTestSuite() {
         HINSTANCE instance = ::GetModuleHandleW(nullptr);
         registerPanelClass(instance);
+        registerMessageBoxClass(instance);
         registerChooserClass(instance);
         registerMainClass(instance);
     }
@@ -558,6 +565,39 @@ TEST_F(NativeWindow, HelpWithoutItsFileSaysWhichFileIsMissing) {
     EXPECT_EQ(pilot.titles[0], L"TransTavelinoItaca");
     EXPECT_EQ(pilot.messages[0],
               L"No se encuentra el archivo de ayuda \"" + (f.programFolder / "ITACA.chm").wstring() + L"\".");
+    ::SendMessageW(form, WM_CLOSE, 0, 0);
+}
+
+// The help contexts the help was asked at (0: its contents), instead of opening it.
+std::vector<DWORD_PTR>& helpAsked() {
+    static std::vector<DWORD_PTR> asked;
+    return asked;
+}
+
+HWND WINAPI recordHelp(HWND caller, const wchar_t*, UINT command, DWORD_PTR data) {
+    helpAsked().push_back(command == HH_HELP_CONTEXT ? data : 0);
+    return caller;
+}
+
+// F1 opens the help at the focused control's context, "F1 Ayuda" at its contents.
+TEST_F(NativeWindow, F1OpensTheHelpAtTheFocusedControlsContext) {
+    WindowFixture f;
+    shell::setHelpFolder(f.programFolder);
+    writeBytes(f.programFolder / "ITACA.chm", "ayuda");
+    setHelpViewer(recordHelp);
+    helpAsked().clear();
+    HWND form = f.open({});
+    ::SetForegroundWindow(form);
+    for (int id : {kLanguageBox, kExportButton, kCloseButton}) {
+        ::SetFocus(control(form, id));
+        pumpAsTheProgram();
+        press(VK_F1);
+        pumpAsTheProgram();
+    }
+    ::SendMessageW(control(form, kHelpButton), BM_CLICK, 0, 0);
+    EXPECT_EQ(helpAsked(),
+              (std::vector<DWORD_PTR>{shell::kHelpWindow, shell::kHelpButtons, shell::kHelpButtons, 0}));
+    setHelpViewer(::HtmlHelpW);
     ::SendMessageW(form, WM_CLOSE, 0, 0);
 }
 

@@ -1,46 +1,19 @@
-#include "shell/win32/win32_dialogs.h"
+#include "shell/win32/dialogs.h"
 
 // after windows.h
 #include <commdlg.h>
-#include <htmlhelp.h>
 
 #include "formats/error.h"
 #include "formats/files.h"
 #include "runs/messages.h"
 #include "runs/run_frame.h"
 #include "shell/controls.h"
+#include "shell/win32/message_box.h"
+#include "shell/win32/text.h"
 #include "shell/win32/tplantillas.h"
-#include "shell/win32/ui.h"
 #include "shell/window_rules.h"
 
 namespace shell::win32 {
-
-void informBox(HWND owner, const std::wstring& text, const std::wstring& details) {
-    messageBox(owner, kApplicationTitle, text, details, BoxIcon::None, {L"Aceptar"}, 0, 0);
-}
-
-int helpContextOf(HWND control) {
-    for (HWND window = control; window; window = ::GetParent(window)) {
-        if (const DWORD context = ::GetWindowContextHelpId(window)) return static_cast<int>(context);
-    }
-    return 0;
-}
-
-void showHelp(HWND owner, int context) {
-    const std::filesystem::path file = helpFile();
-    if (!formats::isPresent(file)) {
-        informBox(owner, wide(helpFileMissing(file)));
-        return;
-    }
-    const HWND viewer =
-        context ? ::HtmlHelpW(owner, file.c_str(), HH_HELP_CONTEXT, static_cast<DWORD_PTR>(context))
-                : ::HtmlHelpW(owner, file.c_str(), HH_DISPLAY_TOPIC, 0);
-    if (!viewer) informBox(owner, wide(helpViewerMissing(file)));
-}
-
-void showHelpFor(HWND window, LPARAM helpInfo) {
-    showHelp(window, helpContextOf(static_cast<HWND>(reinterpret_cast<HELPINFO*>(helpInfo)->hItemHandle)));
-}
 
 std::optional<std::filesystem::path> Win32Dialogs::openCentreDocument() {
     wchar_t chosen[MAX_PATH * 4] = L"";

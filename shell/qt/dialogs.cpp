@@ -1,18 +1,15 @@
-#include "shell/qt/qt_dialogs.h"
+#include "shell/qt/dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QSpacerItem>
 #include <QTranslator>
 
 #include "runs/messages.h"
-#include "shell/qt/qt_text.h"
+#include "shell/qt/message_box.h"
+#include "shell/qt/text.h"
 #include "shell/qt/tplantillas.h"
 
 namespace shell {
@@ -22,21 +19,6 @@ void installSpanish(QApplication& app, QTranslator& translator) {
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         app.installTranslator(&translator);
     }
-}
-
-void informBox(QWidget* parent, const QString& text, const QString& details) {
-    QMessageBox box(QMessageBox::NoIcon, qtText(kApplicationTitle), text, QMessageBox::NoButton, parent);
-    box.addButton("Aceptar", QMessageBox::AcceptRole);
-    if (!details.isEmpty()) {
-        box.setDetailedText(details);
-        // The report has a line per table and per reason: a box wide enough for its lines. (QMessageBox sizes
-        // the details from their own height hint; a taller minimum would only clip them.)
-        if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-            grid->addItem(new QSpacerItem(640, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
-                          0, 1, grid->columnCount());
-        }
-    }
-    box.exec();
 }
 
 std::optional<std::filesystem::path> QtDialogs::openCentreDocument() {
@@ -61,14 +43,8 @@ void QtDialogs::informWithDetails(const runs::AnsiString& text, const std::strin
 }
 
 bool QtDialogs::confirm(runs::Question question, const runs::AnsiString& text) {
-    QMessageBox box(QMessageBox::Question, toQt(runs::messages::kConfirmTitle), toQt(text),
-                    QMessageBox::NoButton, parent_);
-    QPushButton* yes = box.addButton("&Si", QMessageBox::YesRole);
-    QPushButton* no = box.addButton("&No", QMessageBox::NoRole);
-    box.setDefaultButton(runs::defaultsToNo(question) ? no : yes);
-    box.setEscapeButton(no);
-    box.exec();
-    return box.clickedButton() == yes;
+    return questionBox(parent_, toQt(runs::messages::kConfirmTitle), toQt(text),
+                       runs::defaultsToNo(question));
 }
 
 bool QtDialogs::chooseTemplate(runs::TemplateChooser& chooser) {
@@ -89,10 +65,7 @@ void QtDialogs::busy(bool on) {
 }
 
 void QtDialogs::fail(const std::string& message) {
-    QMessageBox box(QMessageBox::Critical, qtText(kApplicationTitle), QString::fromStdString(message),
-                    QMessageBox::NoButton, parent_);
-    box.addButton("Aceptar", QMessageBox::AcceptRole);
-    box.exec();
+    errorBox(parent_, QString::fromStdString(message));
 }
 
 }  // namespace shell

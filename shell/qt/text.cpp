@@ -1,4 +1,4 @@
-#include "shell/qt/qt_text.h"
+#include "shell/qt/text.h"
 
 #include <QFile>
 

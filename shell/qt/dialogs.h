@@ -1,4 +1,5 @@
-// The Dialogs seam in the window: Qt's open dialog, message boxes, the chooser window and the cursor.
+// The Dialogs seam in the window: Qt's open dialog, the program's message boxes, the chooser window and
+// the cursor.
 #pragma once
 
 #include <QString>
@@ -12,9 +13,6 @@ class QTranslator;
 class QWidget;
 
 namespace shell {
-
-// A plain box with the application title and one button "Aceptar".
-void informBox(QWidget* parent, const QString& text, const QString& details = {});
 
 // Qt's own texts (the open dialog, "Mostrar detalles...") in Spanish, from Qt's translations.
 void installSpanish(QApplication& app, QTranslator& translator);

@@ -1,5 +1,5 @@
 // The Dialogs seam in the native window: the open dialog, the program's own boxes, the chooser window,
-// the wait cursor; and the help file opened with HtmlHelp.
+// the wait cursor.
 #pragma once
 
 #include <windows.h>
@@ -10,16 +10,6 @@
 #include "runs/main_window_state.h"
 
 namespace shell::win32 {
-
-// A plain box with the application title and "Aceptar".
-void informBox(HWND owner, const std::wstring& text, const std::wstring& details = {});
-
-// Opens ITACA.chm at a help context (0: its contents), or says what is missing.
-void showHelp(HWND owner, int context);
-// WM_HELP: the help at the context of the control it names.
-void showHelpFor(HWND window, LPARAM helpInfo);
-// The help context of a control: its own, or the nearest of the windows it lies in.
-int helpContextOf(HWND control);
 
 class Win32Dialogs : public runs::Dialogs {
 public:
