@@ -50,6 +50,7 @@ release: deps
 	mv $(BUILD)/cpack/$(notdir $(DEB)) $(DEB)
 	tests/packaging/deb_test $(DEB) $(BUILD)/bin samples
 	makensis -V2 -DVERSION=$(VERSION) -DBINDIR=$(CURDIR)/$(WINBUILD)/bin -DOUTFILE=$(CURDIR)/$(SETUP) \
+	    -DICON=$(CURDIR)/$(WINBUILD)/packaging/windows/resources/icons/transtavelinoitaca.ico \
 	    $(if $(wildcard $(WINBUILD)/bin/ITACA.chm),-DHELPFILE=$(CURDIR)/$(WINBUILD)/bin/ITACA.chm) \
 	    packaging/windows/installer.nsi
 	tests/packaging/windows_installer_test $(SETUP) $(BUILD)/bin samples

@@ -1,19 +1,32 @@
 ; The Windows installer of TransTavelinoItaca (makensis, 64-bit, Spanish pages).
-; makensis -DVERSION=x.y.z -DBINDIR=<folder of the .exe files> [-DHELPFILE=<ITACA.chm>] -DOUTFILE=<setup.exe>
+; makensis -DVERSION=x.y.z -DBINDIR=<folder of the .exe files> -DICON=<the project's .ico>
+;          [-DHELPFILE=<ITACA.chm>] -DOUTFILE=<setup.exe>
 Unicode true
 Target amd64-unicode
 ManifestSupportedOS all
 RequestExecutionLevel admin
 
 !include "MUI2.nsh"
+!include "FileFunc.nsh"
 
 !define PRODUCT "TransTavelinoItaca"
+!define PUBLISHER "Los desarrolladores de TransTavelinoItaca"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "C:\${PRODUCT}"
 BrandingText "${PRODUCT} ${VERSION}"
+VIProductVersion "${VERSION}.0"
+VIAddVersionKey /LANG=3082 "ProductName" "${PRODUCT}"
+VIAddVersionKey /LANG=3082 "ProductVersion" "${VERSION}"
+VIAddVersionKey /LANG=3082 "FileVersion" "${VERSION}"
+VIAddVersionKey /LANG=3082 "FileDescription" "Instalación de ${PRODUCT}"
+VIAddVersionKey /LANG=3082 "CompanyName" "${PUBLISHER}"
+VIAddVersionKey /LANG=3082 "LegalCopyright" "${PUBLISHER}"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 
 !define MUI_DIRECTORYPAGE_TEXT_TOP "Si el programa de horarios inicia el conversor desde una carpeta suya, instálelo en esa carpeta. Si no, deje la carpeta propuesta. El programa guarda Tavelino.ini junto a sí mismo: los usuarios podrán escribir en la carpeta."
 ; The default title, with the version, does not fit its two lines.
@@ -40,10 +53,18 @@ Section "Programa"
     Pop $0
     SetShellVarContext all
     CreateDirectory "$SMPROGRAMS\${PRODUCT}"
-    CreateShortcut "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk" "$INSTDIR\TransTavelinoItaca.exe"
+    CreateShortcut "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk" "$INSTDIR\TransTavelinoItaca.exe" "" \
+        "$INSTDIR\TransTavelinoItaca.exe" 0
+!ifdef HELPFILE
+    CreateShortcut "$SMPROGRAMS\${PRODUCT}\Ayuda de ${PRODUCT}.lnk" "$INSTDIR\ITACA.chm"
+!endif
     CreateShortcut "$SMPROGRAMS\${PRODUCT}\Desinstalar ${PRODUCT}.lnk" "$INSTDIR\uninstall.exe"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\TransTavelinoItaca.exe,0"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
+    ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
@@ -60,6 +81,7 @@ Section "Uninstall"
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
     Delete "$SMPROGRAMS\${PRODUCT}\${PRODUCT}.lnk"
+    Delete "$SMPROGRAMS\${PRODUCT}\Ayuda de ${PRODUCT}.lnk"
     Delete "$SMPROGRAMS\${PRODUCT}\Desinstalar ${PRODUCT}.lnk"
     RMDir "$SMPROGRAMS\${PRODUCT}"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
