@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <ctime>
 #include <thread>
@@ -56,6 +57,10 @@ std::string systemReason(int err) {
             return "una parte de la ruta no es una carpeta";
         case EIO:
             return "error de entrada/salida del disco";
+        case ENAMETOOLONG:
+            return "el nombre o la ruta es demasiado largo";
+        case ELOOP:
+            return "es un enlace";
         default:
             return std::strerror(err);
     }
@@ -85,6 +90,8 @@ std::string windowsReason(DWORD err) {
             return systemReason(EEXIST);
         case ERROR_DIRECTORY:
             return systemReason(ENOTDIR);
+        case ERROR_FILENAME_EXCED_RANGE:
+            return systemReason(ENAMETOOLONG);
         default:
             return "error del sistema " + std::to_string(err);
     }
@@ -288,9 +295,9 @@ namespace {
 // keeping another program off a table is the lock's task (FileLock), never the share mode's.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-NativeFile openFile(const fs::path& path, DWORD access, DWORD disposition) {
-    const HANDLE file =
-        ::CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+NativeFile openFile(const fs::path& path, DWORD access, DWORD disposition,
+                    DWORD flags = FILE_ATTRIBUTE_NORMAL) {
+    const HANDLE file = ::CreateFileW(path.c_str(), access, kShareAll, nullptr, disposition, flags, nullptr);
     return file == INVALID_HANDLE_VALUE ? kNoFile : file;
 }
 
@@ -314,10 +321,11 @@ NativeFile openToLock(const fs::path& path) {
 }
 
 // Waits a moment while a previous owner's removal of the file is still pending: Windows refuses to open
-// a file that is being deleted.
+// a file that is being deleted. A link is opened as itself, never followed.
 NativeFile openLockFile(const fs::path& path) {
     for (int attempt = 0;; ++attempt) {
-        const NativeFile file = openFile(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS);
+        const NativeFile file = openFile(path, GENERIC_READ | GENERIC_WRITE, OPEN_ALWAYS,
+                                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT);
         if (file != kNoFile || ::GetLastError() != ERROR_ACCESS_DENIED || attempt == 100) return file;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -332,6 +340,20 @@ Lock lockExclusively(NativeFile file) {
         return Lock::Taken;
     const DWORD err = ::GetLastError();
     return err == ERROR_LOCK_VIOLATION || err == ERROR_IO_PENDING ? Lock::HeldElsewhere : Lock::Unsupported;
+}
+
+bool isRegularFile(NativeFile file) {
+    BY_HANDLE_FILE_INFORMATION about{};
+    return ::GetFileInformationByHandle(file, &about) &&
+           !(about.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY));
+}
+
+// A file another program holds open without sharing writing and deleting cannot be replaced.
+bool heldUnshared(const fs::path& path) {
+    const NativeFile file = openFile(path, GENERIC_WRITE | DELETE, OPEN_EXISTING);
+    if (file == kNoFile) return ::GetLastError() == ERROR_SHARING_VIOLATION;
+    ::CloseHandle(file);
+    return false;
 }
 
 std::size_t readAtStart(NativeFile file, char* buffer, std::size_t size) {
@@ -388,6 +410,19 @@ void createFolder(const fs::path& path) {
     if (!::CreateDirectoryW(path.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
         fail("No se puede crear la carpeta", path, lastReason());
     }
+}
+
+bool isLink(const fs::path& path) {
+    const DWORD attributes = ::GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+std::size_t longestPath() {
+    return MAX_PATH - 1;  // the program does not declare itself aware of longer paths
+}
+
+void writeFileLike(const fs::path& path, std::string_view bytes, const fs::path&) {
+    writeFile(path, bytes);
 }
 
 void writeFile(const fs::path& path, std::string_view bytes) {
@@ -486,8 +521,19 @@ NativeFile openToLock(const fs::path& path) {
     return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
 }
 
+// Never through a link (ELOOP), and without waiting on anything but a regular file.
 NativeFile openLockFile(const fs::path& path) {
-    return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+}
+
+bool isRegularFile(NativeFile file) {
+    struct stat opened {};
+    return ::fstat(file, &opened) == 0 && S_ISREG(opened.st_mode);
+}
+
+// Another program's use of a file never keeps it from being replaced (renamed over) on Linux.
+bool heldUnshared(const fs::path&) {
+    return false;
 }
 
 Lock lockExclusively(NativeFile file) {
@@ -542,13 +588,38 @@ void createFolder(const fs::path& path) {
         fail("No se puede crear la carpeta", path, lastReason());
 }
 
-void writeFile(const fs::path& path, std::string_view bytes) {
+bool isLink(const fs::path& path) {
+    struct stat named {};
+    return ::lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
+}
+
+std::size_t longestPath() {
+    return PATH_MAX - 1;
+}
+
+namespace {
+
+// `mode`: the new file's permission bits, kept whatever the umask; the umask's otherwise.
+void writeWithMode(const fs::path& path, std::string_view bytes, std::optional<mode_t> mode) {
     if (!proceed(Kind::Create, path)) return;
-    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (!fd.valid()) fail("No se puede crear el archivo", path, lastReason());
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode.value_or(0644)));
+    if (!fd.valid() || (mode && ::fchmod(fd.get(), *mode) != 0))
+        fail("No se puede crear el archivo", path, lastReason());
     if (!proceed(Kind::Write, path)) return;
     writeAll(fd.get(), bytes, path);
     if (::close(fd.release()) != 0) fail("No se puede escribir el archivo", path, lastReason());
+}
+
+}  // namespace
+
+void writeFile(const fs::path& path, std::string_view bytes) {
+    writeWithMode(path, bytes, std::nullopt);
+}
+
+void writeFileLike(const fs::path& path, std::string_view bytes, const fs::path& like) {
+    struct stat kept {};
+    if (::stat(like.c_str(), &kept) != 0) fail("No se puede leer el archivo", like, lastReason());
+    writeWithMode(path, bytes, kept.st_mode & 0777);
 }
 
 void flushFile(const fs::path& path) {
@@ -577,6 +648,8 @@ void renameFile(const fs::path& from, const fs::path& to) {
 
 void removeFile(const fs::path& path) {
     if (!proceed(Kind::Remove, path)) return;
+    // Asked first: a read-only disk refuses even to remove what is not there.
+    if (!isPresent(path)) return;
     if (::remove(path.c_str()) != 0 && errno != ENOENT) fail("No se puede borrar", path, lastReason());
 }
 
@@ -602,16 +675,24 @@ bool processIsAlive(long pid) {
 
 #endif
 
-FileLock::FileLock(const fs::path& path) {
+FileLock::FileLock(const fs::path& path, For purpose) {
+    const auto held = [&] {
+        return Error("La tabla \"" + shown(path) + "\" está abierta por otro programa");
+    };
     Descriptor file(openToLock(path));
-    if (!file.valid()) return;
-    switch (lockExclusively(file.get())) {
-        case Lock::HeldElsewhere:
-            throw Error("La tabla \"" + shown(path) + "\" está abierta por otro programa");
-        case Lock::Unsupported:
-            return;
-        case Lock::Taken:
-            file_ = file.release();
+    if (file.valid()) {
+        switch (lockExclusively(file.get())) {
+            case Lock::HeldElsewhere:
+                throw held();
+            case Lock::Unsupported:
+                break;
+            case Lock::Taken:
+                file_ = file.release();
+        }
+    }
+    if (purpose == For::Replacing && heldUnshared(path)) {
+        release();
+        throw held();
     }
 }
 
@@ -636,6 +717,12 @@ OwnedLockFile::OwnedLockFile(const fs::path& path) : path_(path) {
     while (true) {
         if (!proceed(Kind::Create, path)) return;
         Descriptor file(openLockFile(path));
+        if ((!file.valid() && isLink(path)) || (file.valid() && !isRegularFile(file.get()))) {
+            throw Refusal(
+                "El archivo de bloqueo \"" + shown(path) +
+                "\" no es un archivo normal (es un enlace, una carpeta u otra cosa): el programa no "
+                "lo usa. Bórrelo y vuelva a empezar.");
+        }
         if (!file.valid()) fail("No se puede crear el archivo", path, lastReason());
         const Lock lock = lockExclusively(file.get());
         if (lock == Lock::HeldElsewhere) throw Held{holderOf(file.get())};

@@ -21,6 +21,11 @@ std::vector<fs::path> caseVariants(const fs::path& dir, std::string_view name);
 std::vector<fs::path> folderEntries(const fs::path& dir);
 // Whether anything (a file, a folder, even a broken link) stands at `path`.
 bool isPresent(const fs::path& path);
+// Whether `path` itself is a symbolic link (on Windows, a reparse point: a link or a junction).
+bool isLink(const fs::path& path);
+// The longest path the system takes, in the units of fs::path's native string (bytes on Linux, UTF-16
+// units on Windows).
+std::size_t longestPath();
 
 // A path from UTF-8 text, and back: the one way text becomes a path.
 fs::path pathFromUtf8(std::string_view utf8);
@@ -35,6 +40,9 @@ std::string readWholeFile(const fs::path& path);
 void createFolder(const fs::path& path);
 // Creates (or empties) the file and writes `bytes`: two operations, no flush.
 void writeFile(const fs::path& path, std::string_view bytes);
+// Writes `bytes` into a new file `path` no more readable than the file `like` (its permission bits on
+// Linux; on Windows the folder's rights, as for any new file). As writeFile otherwise.
+void writeFileLike(const fs::path& path, std::string_view bytes, const fs::path& like);
 enum class Flush { No, Yes };
 // Writes a temporary file beside `target` and renames it over `target`, so that `target` is replaced
 // whole or not at all, even when the program is killed. With Flush::Yes the bytes reach the disk before
@@ -119,9 +127,12 @@ bool processIsAlive(long pid);
 // second instance of this program off the file, not a Windows program under Wine.
 class FileLock {
 public:
+    // Replacing: on Windows the lock is also refused when another program holds the file open without
+    // sharing writing and deleting (the file could not be replaced); that program takes no lock of ours.
+    enum class For { Reading, Replacing };
     FileLock() = default;
     // Throws when another process holds the lock; a file that cannot be locked otherwise is left unlocked.
-    explicit FileLock(const fs::path& path);
+    explicit FileLock(const fs::path& path, For purpose = For::Reading);
     FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&& other) noexcept;
     FileLock(const FileLock&) = delete;
@@ -141,6 +152,8 @@ public:
     struct Held {
         std::string holder;
     };
+    // A lock file that is a link, a folder or anything but a regular file is refused (formats::Refusal):
+    // it is never opened through a link.
     explicit OwnedLockFile(const fs::path& path);
     ~OwnedLockFile();
     OwnedLockFile(const OwnedLockFile&) = delete;

@@ -103,9 +103,21 @@ void rollBack(const std::vector<Move>& moves) {
 
 // Removes a staging folder whose files were never committed, or were put back: the plan first, so that
 // a kill halfway never leaves a plan to undo, then the staged files that live outside it, then the rest.
-void discardStaging(const fs::path& staging) {
+// A staged file outside the work folder that cannot go (its folder became read-only) stays, named in
+// `leftBehind`: it is only ever a temporary file or a backup folder never put in place, and keeping the
+// staging folder for it would block every later run.
+void discardStaging(const fs::path& staging, std::vector<std::string>& leftBehind) {
     removeFile(staging / kPlanFile);
-    for (const fs::path& staged : readPaths(staging / kStagedFilesList)) removeFolder(staged);
+    for (const fs::path& staged : readPaths(staging / kStagedFilesList)) {
+        try {
+            removeFolder(staged);
+        } catch (const Error& e) {
+            leftBehind.push_back(
+                "No se ha podido borrar un archivo temporal de una conversión anterior; "
+                "bórrelo cuando se pueda. " +
+                std::string(e.what()));
+        }
+    }
     removeFolder(staging);
 }
 
@@ -121,11 +133,11 @@ void finishForward(const std::vector<Move>& moves, const fs::path& staging) {
     removeFolder(staging);
 }
 
-void recoverStaging(const fs::path& staging) {
+void recoverStaging(const fs::path& staging, std::vector<std::string>& warnings) {
     const std::vector<Move> moves = readPlan(staging);
     if (isPresent(staging / kDoneFile)) return finishForward(moves, staging);
     rollBack(moves);
-    discardStaging(staging);
+    discardStaging(staging, warnings);
 }
 
 // Replaced files whose staging folder is gone: the commit had ended, unless the file was never put back.
@@ -147,12 +159,12 @@ bool isTableFile(std::string_view name) {
 
 // Puts right what runs that were cut short left in the work folder. Only one run holds the folder at a
 // time, so whatever a run left here, of this process or another, belongs to no run in progress.
-void recoverFolder(const fs::path& folder) {
+void recoverFolder(const fs::path& folder, std::vector<std::string>& warnings) {
     for (const fs::path& entry : folderEntries(folder)) {
         const std::string name = utf8Of(entry.filename());
         if (name.rfind(kStagingPrefix, 0) == 0 &&
             pidAfter(std::string_view(name).substr(kStagingPrefix.size())))
-            recoverStaging(entry);
+            recoverStaging(entry, warnings);
     }
     for (const fs::path& entry : folderEntries(folder)) {
         const std::string name = utf8Of(entry.filename());
@@ -169,6 +181,39 @@ void recoverFolder(const fs::path& folder) {
 // A staged table is named in messages by the place it will take in the work folder.
 fs::path shownPlace(const fs::path& table, const fs::path& folder) {
     return table.parent_path() == folder ? table : folder / table.filename();
+}
+
+// Nothing is read, copied or replaced through a link in the work folder: its target may be any file of
+// the system, another user's too.
+void refuseLink(const fs::path& path) {
+    if (isLink(path)) {
+        throw Refusal(
+            "El archivo \"" + shown(path) +
+            "\" es un enlace: el programa no lee ni sustituye archivos a través de enlaces. Ponga en "
+            "su lugar el archivo al que lleva.");
+    }
+}
+
+// The longest path a run makes below the work folder: a backup's temporary run folder, with room for the
+// name of the import document it may keep.
+std::size_t longestNameBelow() {
+    const std::string runFolder = "/" + std::string(kBackupsFolder) + "/.0000-00-00_00-00-00-restaurar-100" +
+                                  std::string(kTempInfix) + "4294967295/";
+    return runFolder.size() + 64;
+}
+
+// A work folder whose path leaves no room for the names a run makes in it is refused before anything is
+// written there.
+void requireRoomForNames(const fs::path& folder) {
+    const std::size_t longest = longestPath(), length = folder.native().size();
+    if (length + longestNameBelow() > longest) {
+        throw Refusal(
+            "La ruta de la carpeta de trabajo es demasiado larga: el programa no cabría en ella con "
+            "los archivos que crea (se admiten rutas de hasta " +
+                std::to_string(longest - longestNameBelow()) + " caracteres; esta tiene " +
+                std::to_string(length) + ").",
+            shown(folder));
+    }
 }
 
 fs::path resolveFolder(const fs::path& path) {
@@ -207,20 +252,22 @@ fs::path defaultWorkFolder(const std::optional<std::string>& winePrefix, const f
 }
 
 Workspace::Workspace(const fs::path& workFolder) : folder_(fs::absolute(resolveFolder(workFolder))) {
+    requireRoomForNames(folder_);
     try {
         lock_.emplace(folder_ / kLockFile);
     } catch (const OwnedLockFile::Held& held) {
         throw Refusal("La carpeta de trabajo está en uso por otra conversión (proceso " +
                       (held.holder.empty() ? std::string("desconocido") : held.holder) + ").");
     }
-    recoverFolder(folder_);
+    recoverFolder(folder_, warnings_);
     staging_ = folder_ / withPid(kStagingPrefix, currentProcessId());
 }
 
 Workspace::~Workspace() {
     if (committed_ || keepForRecovery_) return;
     try {
-        if (isPresent(staging_)) discardStaging(staging_);
+        std::vector<std::string> leftBehind;  // the run has ended: nobody to tell
+        if (isPresent(staging_)) discardStaging(staging_, leftBehind);
     } catch (...) {
         // What is left is only staged, never in place: the next run removes it.
     }
@@ -261,6 +308,7 @@ std::filesystem::path Workspace::existing(std::string_view tableName) const {
         throw Error("No existe la tabla " + std::string(tableName) + " en la carpeta de trabajo \"" +
                     shown(folder_) + "\"");
     }
+    refuseLink(*path);
     return *path;
 }
 
@@ -285,6 +333,7 @@ std::vector<std::string> Workspace::stagedTables() const {
 // its folder, and its backup names a file outside the work folder by its whole path.
 fs::path Workspace::stageFile(const fs::path& target) {
     const fs::path whole = fs::absolute(target);
+    refuseLink(whole);
     fs::path temp = whole;
     temp += withPid(kTempInfix, currentProcessId());
     listDiscardable(temp);
@@ -311,13 +360,20 @@ fs::path Workspace::keepBackup(const RunRecord& record, const Backup& backup) {
         backups / pathFromUtf8("." + utf8Of(runFolder.filename()) + withPid(kTempInfix, currentProcessId()));
     listDiscardable(temp);
     listDiscardable(runFolder);
-    if (!isPresent(backups)) createFolder(backups);
+    if (!isPresent(backups)) {
+        listDiscardable(backups);  // made by this run: a run that fails leaves no empty one
+        createFolder(backups);
+    }
     createFolder(temp);
+    // A kept file is no more readable than the file it keeps.
+    for (const auto& [name, file] : backup.files) {
+        writeFileLike(temp / pathFromUtf8(name), readWholeFile(file), file);
+        flushFile(temp / pathFromUtf8(name));
+    }
     const auto keep = [&](std::string_view name, const std::string& bytes) {
         writeFile(temp / pathFromUtf8(name), bytes);
         flushFile(temp / pathFromUtf8(name));
     };
-    for (const auto& [name, file] : backup.files) keep(name, readWholeFile(file));
     keep(kRunReport, record.report ? record.report(runFolder) : std::string());
     keep(kBackupList, backupListText(backup.entries));
     flushFolder(temp);
@@ -331,6 +387,9 @@ Committed Workspace::commit(const RunRecord& record) {
     std::vector<Move> moves;
     Backup backup;
     std::set<fs::path> movedAside;
+    // Each table replaced or removed, locked as a reading run locks it: one that another program holds
+    // refuses the run before anything changes.
+    std::vector<FileLock> held;
     const long pid = currentProcessId();
     const auto inWorkFolder = [&](const fs::path& p) {
         return p.parent_path() == folder_ ? p.filename() : p;
@@ -344,7 +403,9 @@ Committed Workspace::commit(const RunRecord& record) {
             committed.tables.push_back(table);
         }
         for (const fs::path& file : replaced) {
+            refuseLink(file);
             if (!movedAside.insert(file).second) continue;  // two restored files of one name but for case
+            if (isTableFile(utf8Of(file.filename()))) held.emplace_back(file, FileLock::For::Replacing);
             fs::path aside = file;
             aside += withPid(kOldInfix, pid);
             moves.push_back({true, file, aside});

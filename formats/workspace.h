@@ -48,6 +48,9 @@ public:
     Workspace& operator=(const Workspace&) = delete;
 
     const std::filesystem::path& folder() const { return folder_; }
+    // What putting right an earlier run could not finish and left for the user (a file it could not
+    // remove), in Spanish; the run goes on.
+    const std::vector<std::string>& warnings() const { return warnings_; }
 
     // A new, empty table in the staging folder; nothing in the work folder changes yet.
     DbfTable create(const TableLayout& layout);
@@ -88,6 +91,7 @@ private:
     std::filesystem::path staging_;
     std::vector<Staged> staged_;
     std::vector<std::filesystem::path> discardable_;  // what discarding the staging folder also removes
+    std::vector<std::string> warnings_;
     bool committed_ = false;
     bool keepForRecovery_ = false;  // an undo that failed: the next run finishes it
 };

@@ -93,6 +93,10 @@ RunReport inWorkspace(MainWindowState& state, Dialogs& dialogs, const std::files
     RunReport report;
     try {
         formats::Workspace workspace(workFolder);
+        for (const std::string& warning : workspace.warnings()) {
+            dialogs.warn(AnsiString::fromUtf8(warning));
+            report.details.push_back(warning);
+        }
         body(workspace, report);
         report.tablesWritten = stagedTableRows(workspace);
         workspace.commit({std::string(run), [&](const std::filesystem::path& backup) {

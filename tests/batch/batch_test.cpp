@@ -8,47 +8,13 @@
 #include "formats/dbf.h"
 #include "formats/files.h"
 #include "formats/workspace.h"
+#include "tests/batch/batch_fixture.h"
 #include "tests/support/centre_fixture.h"
 
 namespace {
 
 using namespace testing_support;
 namespace fs = std::filesystem;
-
-struct Result {
-    int exitCode;
-    std::string out, err;
-};
-
-// What the tool printed, with Windows' line ends made plain.
-std::string printed(const fs::path& file) {
-    std::string text = readBytes(file);
-    std::erase(text, '\r');
-    return text;
-}
-
-Result batch(const std::vector<std::string>& args, const TempDir& dir) {
-    std::string command = shellQuoted(std::string(TTI_BATCH_BINARY));
-    for (const auto& a : args) command += " " + shellQuoted(a);
-    command += " >" + shellQuoted(dir / "out.txt") + " 2>" + shellQuoted(dir / "err.txt");
-    const int exitCode = runCommand(command);
-    return {exitCode, printed(dir / "out.txt"), printed(dir / "err.txt")};
-}
-
-std::string text(const fs::path& path) {
-    return formats::utf8Of(path);
-}
-
-struct BatchFixture {
-    TempDir dir;
-    fs::path work = dir / "work";
-    std::string sample = std::string(TTI_SAMPLES_DIR) + "/centro.xml";
-    BatchFixture() { fs::create_directory(work); }
-    Result run(std::vector<std::string> args) {
-        args.insert(args.begin() + 1, {"--work-dir", text(work)});
-        return batch(args, dir);
-    }
-};
 
 TEST(Batch, ExportsTheSampleSchool) {
     BatchFixture f;
@@ -280,22 +246,6 @@ TEST(Batch, ImportarWithoutASolutionEndsWithExitOne) {
     const Result r = f.run({"importar", f.sample});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.find("No existe archivo XML o Solución."), std::string::npos) << r.out;
-}
-
-// What a restore must give back: every file of the work folder but the backups and the run's lock.
-std::map<std::string, std::string> tables(const fs::path& work) {
-    auto files = snapshot(work);
-    std::erase_if(files, [](const auto& f) { return f.first.rfind("CopiasTransTavelinoItaca", 0) == 0; });
-    return files;
-}
-
-std::vector<std::string> backupNames(BatchFixture& f) {
-    const Result r = f.run({"restaurar", "--listar"});
-    std::vector<std::string> names;
-    for (std::size_t at = 0; at < r.out.size(); at = r.out.find('\n', at) + 1) {
-        names.push_back(r.out.substr(at, r.out.find(' ', at) - at));
-    }
-    return names;
 }
 
 TEST(Batch, RestaurarGivesBackWhatARunReplacedAndCanItselfBeUndone) {

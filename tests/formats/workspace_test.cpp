@@ -139,6 +139,30 @@ TEST(Workspace, ARunThatFailsLeavesTheWorkFolderAsItWas) {
     EXPECT_EQ(snapshot(wf.folder), before);
 }
 
+// A first run that fails at any file operation of its commit leaves no backups folder behind.
+TEST(Workspace, AFailedFirstCommitLeavesNoEmptyBackupsFolder) {
+    for (std::size_t n = 1;; ++n) {
+        TempDir dir;
+        const fs::path folder = dir / "TTEMP";
+        fs::create_directory(folder);
+        bool failed = false;
+        {
+            Workspace ws(folder);
+            writeTable(ws, kOne, "new1");
+            FileOperations::arm(n, 0);
+            try {
+                ws.commit({"prueba", {}});
+            } catch (const Error&) {
+                failed = true;
+            }
+            FileOperations::disarm();
+        }
+        if (!failed) break;
+        EXPECT_TRUE(snapshot(folder).empty()) << "failing at operation " << n;
+        EXPECT_FALSE(fs::exists(folder / kBackupsFolder)) << "failing at operation " << n;
+    }
+}
+
 TEST(Workspace, ACommitWhoseThirdRenameFailsIsUndone) {
     WorkFolder wf;
     const auto before = snapshot(wf.folder);

@@ -1,0 +1,67 @@
+// The batch tool run as other tools run it, in a folder of its own with a work folder.
+#pragma once
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "formats/files.h"
+#include "tests/support/files.h"
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exitCode;
+    std::string out, err;
+};
+
+// What the tool printed, with Windows' line ends made plain.
+inline std::string printed(const fs::path& file) {
+    std::string text = readBytes(file);
+    std::erase(text, '\r');
+    return text;
+}
+
+inline Result batch(const std::vector<std::string>& args, const TempDir& dir) {
+    std::string command = shellQuoted(std::string(TTI_BATCH_BINARY));
+    for (const auto& a : args) command += " " + shellQuoted(a);
+    command += " >" + shellQuoted(dir / "out.txt") + " 2>" + shellQuoted(dir / "err.txt");
+    const int exitCode = runCommand(command);
+    return {exitCode, printed(dir / "out.txt"), printed(dir / "err.txt")};
+}
+
+inline std::string text(const fs::path& path) {
+    return formats::utf8Of(path);
+}
+
+struct BatchFixture {
+    TempDir dir;
+    fs::path work = dir / "work";
+    std::string sample = std::string(TTI_SAMPLES_DIR) + "/centro.xml";
+    BatchFixture() { fs::create_directory(work); }
+    Result run(std::vector<std::string> args) {
+        args.insert(args.begin() + 1, {"--work-dir", text(work)});
+        return batch(args, dir);
+    }
+};
+
+// What a restore must give back: every file of the work folder but the backups and the run's lock.
+inline std::map<std::string, std::string> tables(const fs::path& work) {
+    auto files = snapshot(work);
+    std::erase_if(files, [](const auto& f) { return f.first.rfind("CopiasTransTavelinoItaca", 0) == 0; });
+    return files;
+}
+
+inline std::vector<std::string> backupNames(BatchFixture& f) {
+    const Result r = f.run({"restaurar", "--listar"});
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < r.out.size(); at = r.out.find('\n', at) + 1) {
+        names.push_back(r.out.substr(at, r.out.find(' ', at) - at));
+    }
+    return names;
+}
+
+}  // namespace testing_support
