@@ -84,7 +84,8 @@ sanitize: deps
 
 # libFuzzer targets (fuzz/), in a clang build of their own. `make fuzz` runs each for FUZZ_SECONDS, growing
 # a working corpus in $(BUILD)-fuzz/corpus/ from the seeds in fuzz/corpus/; what it finds is left as
-# crash-* files in the current folder. `make fuzz-replay` (CI) replays the committed corpora and then runs
+# crash-* files in the current folder, and it prints each target's final coverage and statistics (the whole
+# log is $(BUILD)-fuzz/fuzz-<target>.log). `make fuzz-replay` (CI) replays the committed corpora and then runs
 # each target for FUZZ_RUNS inputs with a fixed seed, so that it does the same on every machine.
 fuzz-build: deps
 	cmake -S . -B $(BUILD)-fuzz -G "Unix Makefiles" -DTTI_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++
@@ -95,7 +96,9 @@ fuzz: fuzz-build
 	    mkdir -p $(BUILD)-fuzz/corpus/$$t; \
 	    echo "== fuzz_$$t for $(FUZZ_SECONDS) s"; \
 	    $(BUILD)-fuzz/bin/fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -print_final_stats=1 \
-	        $(BUILD)-fuzz/corpus/$$t fuzz/corpus/$$t 2>&1 | grep -v '^aviso' | tail -12 || exit 1; \
+	        $(BUILD)-fuzz/corpus/$$t fuzz/corpus/$$t >$(BUILD)-fuzz/fuzz-$$t.log 2>&1; status=$$?; \
+	    grep -E '^#[0-9]+[[:space:]]+DONE|^Done|^stat::' $(BUILD)-fuzz/fuzz-$$t.log; \
+	    [ $$status -eq 0 ] || { grep -v '^aviso' $(BUILD)-fuzz/fuzz-$$t.log | tail -40; exit 1; }; \
 	done
 
 fuzz-replay: fuzz-build

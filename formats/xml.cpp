@@ -2,11 +2,15 @@
 
 #include <libxml/SAX2.h>
 #include <libxml/encoding.h>
+#include <libxml/entities.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -153,6 +157,8 @@ struct ElementsBuilder {
     std::vector<std::uint32_t> open;       // the elements started and not ended, the root first
     std::vector<std::uint32_t> lastChild;  // the last child of each open element so far
     bool tooLarge = false;                 // past what 32-bit positions reach: the parse was stopped
+    std::size_t entityText = 0;            // what entities brought into attribute values so far
+    int entitiesTooLargeAt = 0;            // the line of a value past the limits: the parse was stopped
 };
 
 // The builder of the document being parsed. The text of an entity is parsed in a context of its own,
@@ -172,14 +178,48 @@ const char* nameOf(xmlParserCtxtPtr ctxt, const xmlChar* localname, const xmlCha
     return reinterpret_cast<const char*>(localname);
 }
 
-// An attribute's value with the references libxml2 left in it (entities, and "&#38;" for an
-// ampersand) put together, as reading the attribute from libxml2's tree gives it.
-void appendResolved(xmlParserCtxtPtr ctxt, const xmlChar* value, int size, std::string& out) {
-    xmlNodePtr parts = xmlStringLenGetNodeList(ctxt->myDoc, value, size);
-    xmlChar* joined = xmlNodeListGetString(ctxt->myDoc, parts, 1);
-    if (joined) out += reinterpret_cast<const char*>(joined);
-    xmlFree(joined);
-    xmlFreeNodeList(parts);
+// Entities in attribute values are expanded here, outside libxml2's own checks against amplification:
+// one value may not pass kValueLimit bytes, nor all the entities of a document bring in more than
+// kEntityTextLimit; far beyond any real document, and each expansion takes time in proportion to what it
+// brings in.
+constexpr std::size_t kValueLimit = std::size_t(1) << 20;
+constexpr std::size_t kEntityTextLimit = std::size_t(16) << 20;
+constexpr int kEntityDepth = 40;
+
+// Appends `text` to `out` with the references libxml2 left in it put together: "&#38;" (an ampersand)
+// and "&name;" (an entity of the document type, whose own text is expanded in turn), as reading the
+// attribute from libxml2's tree gives it. False as soon as a limit is passed.
+bool appendExpanded(xmlDocPtr doc, std::string_view text, std::size_t valueStart, std::string& out,
+                    std::size_t& entityText, int depth) {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t amp = std::min(text.find('&', at), text.size());
+        out.append(text.substr(at, amp - at));
+        if (out.size() - valueStart > kValueLimit) return false;
+        const std::size_t semicolon = text.find(';', amp);
+        if (amp == text.size() || semicolon == std::string_view::npos) break;
+        const std::string name(text.substr(amp + 1, semicolon - amp - 1));
+        at = semicolon + 1;
+        if (name.size() > 1 && name[0] == '#') {
+            const bool hex = name[1] == 'x';
+            xmlChar bytes[8];
+            const int n = xmlCopyCharMultiByte(
+                bytes, static_cast<int>(std::strtoul(name.c_str() + (hex ? 2 : 1), nullptr, hex ? 16 : 10)));
+            out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(std::max(n, 0)));
+            continue;
+        }
+        const xmlEntityPtr entity = xmlGetDocEntity(doc, reinterpret_cast<const xmlChar*>(name.c_str()));
+        if (!entity || !entity->content) continue;  // libxml2 refuses an entity the document lacks
+        const std::string_view content(reinterpret_cast<const char*>(entity->content));
+        if (entity->etype == XML_INTERNAL_PREDEFINED_ENTITY) {
+            out.append(content);
+            continue;
+        }
+        const std::size_t before = out.size();
+        if (depth == kEntityDepth || !appendExpanded(doc, content, valueStart, out, entityText, depth + 1))
+            return false;
+        if (depth == 0 && (entityText += out.size() - before) > kEntityTextLimit) return false;
+    }
+    return true;
 }
 
 void startElement(void* context, const xmlChar* localname, const xmlChar* prefix, const xmlChar* uri, int,
@@ -215,7 +255,13 @@ void startElement(void* context, const xmlChar* localname, const xmlChar* prefix
         const auto size = static_cast<int>(a[4] - value);
         const auto start = static_cast<std::uint32_t>(out.values.size());
         if (i < defaultedFrom && std::memchr(value, '&', static_cast<std::size_t>(size))) {
-            appendResolved(ctxt, value, size, out.values);
+            if (!appendExpanded(
+                    ctxt->myDoc,
+                    std::string_view(reinterpret_cast<const char*>(value), static_cast<std::size_t>(size)),
+                    start, out.values, builder->entityText, 0)) {
+                builder->entitiesTooLargeAt = xmlSAX2GetLineNumber(ctxt);
+                return xmlStopParser(ctxt);
+            }
         } else {
             out.values.append(reinterpret_cast<const char*>(value), static_cast<std::size_t>(size));
         }
@@ -275,6 +321,7 @@ Parsed parseWith(const std::function<xmlDocPtr(xmlParserCtxtPtr, int)>& read, co
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     Parsed parsed{nullptr, nullptr};
     bool wellFormed = false, tooLarge = false;
+    int entitiesTooLargeAt = 0;
     if (ctxt) {
         parsed.elements = std::make_unique<XmlElements>(ctxt->dict);
         ElementsBuilder builder{ctxt, *parsed.elements, {}, {}};
@@ -292,12 +339,18 @@ Parsed parseWith(const std::function<xmlDocPtr(xmlParserCtxtPtr, int)>& read, co
         parsed.doc = read(ctxt, XML_PARSE_NONET);
         wellFormed = parsed.doc && ctxt->wellFormed && !parsed.elements->elements.empty();
         tooLarge = builder.tooLarge;
+        entitiesTooLargeAt = builder.entitiesTooLargeAt;
         xmlFreeParserCtxt(ctxt);
     }
     xmlSetStructuredErrorFunc(nullptr, nullptr);
-    if (tooLarge || !wellFormed) {
+    if (tooLarge || entitiesTooLargeAt || !wellFormed) {
         if (parsed.doc) xmlFreeDoc(parsed.doc);
         if (tooLarge) throw Error("El archivo \"" + shown(shownAs) + "\" es demasiado grande para leerlo");
+        if (entitiesTooLargeAt) {
+            throw Error("El archivo \"" + shown(shownAs) + "\" no se puede leer (línea " +
+                        std::to_string(entitiesTooLargeAt) +
+                        "): las entidades de un atributo, sustituidas, lo hacen demasiado grande");
+        }
         std::string message = "El archivo \"" + shown(shownAs) + "\" no es un XML bien formado";
         if (first.seen) message += " (línea " + std::to_string(first.line) + "): " + first.words;
         throw Error(message);

@@ -71,6 +71,52 @@ TEST(Xml, AttributesWithEntitiesOrDefaultsOfTheDocumentType) {
     EXPECT_EQ(teachers[1].attribute(centre::docente::documento).bytes(), "");
 }
 
+// Entities, character references and the predefined entities in values come out as libxml2's own tree
+// gives them, nested entities too.
+TEST(Xml, EntitiesInValuesAreExpandedAsTheTreeGivesThem) {
+    const struct {
+        const char* declarations;
+        const char* value;
+        const char* expected;
+    } cases[] = {
+        {"<!ENTITY e \"ESO\">", "A&e;B", "AESOB"},
+        {"<!ENTITY i \"in\"><!ENTITY o \"[&i;]\">", "&o;-&o;", "[in]-[in]"},
+        {"<!ENTITY a \"&#38;#38;\">", "x&a;y", "x&y"},
+        {"<!ENTITY e \"&#233;\">", "&e;&amp;&lt;&#38;&#x41;", "é&<&A"},
+    };
+    for (const auto& c : cases) {
+        const auto doc = XmlDocument::parse(std::string("<!DOCTYPE centro [") + c.declarations +
+                                                "]><centro denominacion=\"" + c.value + "\"/>",
+                                            "t.xml");
+        EXPECT_EQ(doc.root()->attribute("denominacion").toUtf8(), c.expected) << c.value;
+    }
+}
+
+// A small document whose entities would make one value, or all of them, huge is refused at once, naming
+// the file and the line; the limit refuses it, long before the time or memory it would take.
+TEST(Xml, EntitiesThatWouldGrowValuesPastAllMeasureRefuseTheDocument) {
+    const std::string large(50000, 'x');
+    std::string references;
+    for (int i = 0; i < 50000; ++i) references += "&e;";
+    std::string many;  // each value under the bound for one value, all of them past the bound for all
+    for (int i = 0; i < 40; ++i) many += "<aula codigo=\"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\"/>\n";
+    const std::pair<std::string, std::string> documents[] = {
+        {"<centro>\n<aulas>\n<aula codigo=\"" + references + "\"/></aulas></centro>", "línea 3"},
+        {"<centro>\n<aulas>\n" + many + "</aulas></centro>", "línea 36"},  // the 34th value passes 16 MiB
+    };
+    for (const auto& [body, line] : documents) {
+        try {
+            XmlDocument::parse("<!DOCTYPE centro [<!ENTITY e \"" + large + "\">]>" + body, "grande.xml");
+            ADD_FAILURE() << "loaded";
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find("\"grande.xml\" no se puede leer"), std::string::npos)
+                << e.what();
+            EXPECT_NE(std::string(e.what()).find("demasiado grande"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(line), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(Xml, ReadsTheDeclaredEncoding) {
     const auto doc = XmlDocument::parse(
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><centro denominacion=\"IES Vall d'Alb\xE0\"/>",
