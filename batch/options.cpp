@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/files.h"
-#include "formats/literals.h"
+#include "platform/files.h"
+#include "schema/literals.h"
 
 namespace batch {
 namespace {

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "formats/text.h"
+#include "text/text.h"
 
 namespace batch {
 

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/dbf.h"
-#include "formats/files.h"
+#include "dbase/dbf.h"
+#include "platform/files.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "formats/error.h"
+#include "platform/error.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {

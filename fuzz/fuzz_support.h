@@ -8,11 +8,11 @@
 #include <map>
 #include <string>
 
-#include "formats/centre_document.h"
-#include "formats/dbf.h"
-#include "formats/error.h"
-#include "formats/files.h"
-#include "formats/xml.h"
+#include "schema/centre_document.h"
+#include "dbase/dbf.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "xml/xml.h"
 #include "runs/dialogs.h"
 #include "runs/main_window_state.h"
 #include "runs/run_frame.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "formats/text.h"
+#include "text/text.h"
 
 namespace runs {
 

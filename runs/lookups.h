@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "formats/dbf.h"
+#include "dbase/dbf.h"
 
 namespace runs {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "formats/literals.h"
-#include "formats/text.h"
+#include "schema/literals.h"
+#include "text/text.h"
 
 namespace runs {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "formats/text.h"
+#include "text/text.h"
 
 namespace runs::messages {
 

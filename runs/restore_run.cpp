@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "formats/backups.h"
-#include "formats/error.h"
-#include "formats/files.h"
+#include "workfolder/backups.h"
+#include "platform/error.h"
+#include "platform/files.h"
 
 namespace runs {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "formats/centre_document.h"
-#include "formats/error.h"
-#include "formats/files.h"
+#include "schema/centre_document.h"
+#include "platform/error.h"
+#include "platform/files.h"
 #include "runs/messages.h"
 
 namespace runs {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "formats/error.h"
-#include "formats/workspace.h"
-#include "formats/xml.h"
+#include "platform/error.h"
+#include "workfolder/workspace.h"
+#include "xml/xml.h"
 #include "runs/dialogs.h"
 #include "runs/main_window_state.h"
 #include "runs/template_chooser.h"

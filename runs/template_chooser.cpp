@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "formats/centre_document.h"
-#include "formats/literals.h"
+#include "schema/centre_document.h"
+#include "schema/literals.h"
 #include "runs/messages.h"
 
 namespace runs {

@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "formats/dbf.h"
-#include "formats/text.h"
-#include "formats/workspace.h"
-#include "formats/xml.h"
+#include "dbase/dbf.h"
+#include "text/text.h"
+#include "workfolder/workspace.h"
+#include "xml/xml.h"
 
 namespace runs {
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "formats/error.h"
-#include "formats/files.h"
-#include "formats/text.h"
+#include "platform/error.h"
+#include "platform/files.h"
+#include "text/text.h"
 
 namespace shell {
 namespace {

@@ -1,6 +1,6 @@
 #include "to_itaca/export_context.h"
 
-#include "formats/centre_document.h"
+#include "schema/centre_document.h"
 #include "runs/lookups.h"
 
 namespace to_itaca {

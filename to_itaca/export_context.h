@@ -6,8 +6,8 @@
 #include <optional>
 #include <unordered_map>
 
-#include "formats/dbf.h"
-#include "formats/xml.h"
+#include "dbase/dbf.h"
+#include "xml/xml.h"
 #include "runs/tally.h"
 #include "to_itaca/itaca_codes.h"
 

@@ -1,7 +1,7 @@
 #include "to_itaca/itaca_codes.h"
 
-#include "formats/centre_document.h"
-#include "formats/dbf.h"
+#include "schema/centre_document.h"
+#include "dbase/dbf.h"
 
 namespace to_itaca {
 namespace {

@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "formats/text.h"
-#include "formats/xml.h"
+#include "text/text.h"
+#include "xml/xml.h"
 
 namespace to_itaca {
 

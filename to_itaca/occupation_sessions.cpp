@@ -1,4 +1,4 @@
-#include "formats/centre_document.h"
+#include "schema/centre_document.h"
 #include "runs/lookups.h"
 #include "to_itaca/export_context.h"
 

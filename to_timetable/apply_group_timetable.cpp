@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "formats/centre_document.h"
+#include "schema/centre_document.h"
 #include "runs/messages.h"
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"

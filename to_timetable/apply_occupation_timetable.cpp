@@ -2,7 +2,7 @@
 #include <map>
 #include <utility>
 
-#include "formats/centre_document.h"
+#include "schema/centre_document.h"
 #include "to_timetable/session_pattern.h"
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"

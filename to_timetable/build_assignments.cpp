@@ -1,8 +1,8 @@
 #include <map>
 #include <vector>
 
-#include "formats/centre_document.h"
-#include "formats/literals.h"
+#include "schema/centre_document.h"
+#include "schema/literals.h"
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"
 

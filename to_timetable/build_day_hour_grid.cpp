@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "formats/error.h"
-#include "formats/literals.h"
+#include "platform/error.h"
+#include "schema/literals.h"
 
 namespace to_timetable {
 namespace {

@@ -1,4 +1,4 @@
-#include "formats/centre_document.h"
+#include "schema/centre_document.h"
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "formats/dbf.h"
+#include "dbase/dbf.h"
 #include "runs/run_frame.h"
 #include "runs/tally.h"
 

@@ -1,7 +1,7 @@
 #include "to_timetable/conversion_run.h"
 
-#include "formats/centre_document.h"
-#include "formats/error.h"
+#include "schema/centre_document.h"
+#include "platform/error.h"
 #include "runs/messages.h"
 #include "runs/template_chooser.h"
 #include "to_timetable/steps.h"

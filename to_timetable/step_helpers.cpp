@@ -1,6 +1,6 @@
 #include "to_timetable/step_helpers.h"
 
-#include "formats/literals.h"
+#include "schema/literals.h"
 
 namespace to_timetable {
 

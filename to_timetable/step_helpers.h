@@ -7,8 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "formats/dbf.h"
-#include "formats/xml.h"
+#include "dbase/dbf.h"
+#include "xml/xml.h"
 #include "runs/lookups.h"
 #include "to_timetable/conversion_context.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "formats/workspace.h"
+#include "workfolder/workspace.h"
 #include "shell/qt/dialogs.h"
 #include "shell/qt/text.h"
 #include "shell/qt/tmform.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "formats/text.h"
+#include "text/text.h"
 
 namespace shell {
 

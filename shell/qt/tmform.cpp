@@ -10,8 +10,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "formats/error.h"
-#include "formats/text.h"
+#include "platform/error.h"
+#include "text/text.h"
 #include "shell/controls.h"
 #include "shell/qt/embedding.h"
 #include "shell/qt/gradient_panel.h"

@@ -3,8 +3,8 @@
 // after windows.h
 #include <commdlg.h>
 
-#include "formats/error.h"
-#include "formats/files.h"
+#include "platform/error.h"
+#include "platform/files.h"
 #include "runs/messages.h"
 #include "runs/run_frame.h"
 #include "shell/controls.h"

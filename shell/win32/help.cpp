@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "formats/files.h"
+#include "platform/files.h"
 #include "shell/win32/message_box.h"
 #include "shell/win32/text.h"
 #include "shell/window_rules.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "formats/files.h"
-#include "formats/workspace.h"
+#include "platform/files.h"
+#include "workfolder/workspace.h"
 #include "shell/win32/gradient_panel.h"
 #include "shell/win32/message_box.h"
 #include "shell/win32/tmform.h"

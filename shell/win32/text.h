@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "formats/text.h"
+#include "text/text.h"
 
 namespace shell::win32 {
 

@@ -2,8 +2,8 @@
 
 #include "resource_ids.h"
 
-#include "formats/error.h"
-#include "formats/files.h"
+#include "platform/error.h"
+#include "platform/files.h"
 #include "runs/main_window_state.h"
 #include "shell/controls.h"
 #include "shell/win32/dialogs.h"

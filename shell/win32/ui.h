@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/text.h"
+#include "text/text.h"
 #include "shell/controls.h"
 
 namespace shell::win32 {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/files.h"
+#include "platform/files.h"
 #include "tests/support/files.h"
 
 namespace testing_support {

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdio>
 
-#include "formats/dbf.h"
-#include "formats/files.h"
-#include "formats/workspace.h"
+#include "dbase/dbf.h"
+#include "platform/files.h"
+#include "workfolder/workspace.h"
 #include "tests/batch/batch_fixture.h"
 #include "tests/support/centre_fixture.h"
 

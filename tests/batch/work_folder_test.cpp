@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "formats/files.h"
+#include "platform/files.h"
 #include "tests/batch/batch_fixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <functional>
 #include <regex>
 
-#include "formats/files.h"
-#include "formats/literals.h"
-#include "formats/workspace.h"
+#include "platform/files.h"
+#include "schema/literals.h"
+#include "workfolder/workspace.h"
 #include "runs/restore_run.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_dialogs.h"

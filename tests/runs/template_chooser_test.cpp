@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "formats/error.h"
-#include "formats/literals.h"
+#include "platform/error.h"
+#include "schema/literals.h"
 #include "tests/support/centre_fixture.h"
 
 namespace runs {

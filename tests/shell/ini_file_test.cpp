@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "formats/error.h"
+#include "platform/error.h"
 #include "tests/support/files.h"
 
 namespace shell {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <set>
 
-#include "formats/files.h"
+#include "platform/files.h"
 #include "shell/controls.h"
 #include "shell/win32/dialogs.h"
 #include "shell/win32/gradient_panel.h"

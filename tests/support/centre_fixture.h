@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "formats/xml.h"
+#include "xml/xml.h"
 #include "tests/support/files.h"
 
 namespace testing_support {

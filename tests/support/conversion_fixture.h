@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "formats/dbf.h"
+#include "dbase/dbf.h"
 #include "tests/support/centre_fixture.h"
 #include "tests/support/scripted_dialogs.h"
 #include "to_timetable/conversion_run.h"

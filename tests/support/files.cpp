@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #endif
 
-#include "formats/files.h"
+#include "platform/files.h"
 
 namespace testing_support {
 

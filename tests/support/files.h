@@ -37,7 +37,7 @@ std::string shellQuoted(const fs::path& path);
 
 #include <ostream>
 
-#include "formats/text.h"
+#include "text/text.h"
 
 namespace formats {
 // Shows an AnsiString in test failures as the UTF-8 text it holds.

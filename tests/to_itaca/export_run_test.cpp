@@ -5,7 +5,7 @@
 #include <optional>
 #include <regex>
 
-#include "formats/files.h"
+#include "platform/files.h"
 #include "runs/restore_run.h"
 #include "tests/support/conversion_fixture.h"
 #include "tests/support/dbf_bytes.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "formats/dbf.h"
+#include "dbase/dbf.h"
 #include "tests/support/centre_fixture.h"
 #include "tests/support/scripted_dialogs.h"
 

@@ -1,10 +1,10 @@
-#include "formats/xml.h"
+#include "xml/xml.h"
 
 #include <gtest/gtest.h>
 
-#include "formats/centre_document.h"
-#include "formats/error.h"
-#include "formats/files.h"
+#include "schema/centre_document.h"
+#include "platform/error.h"
+#include "platform/files.h"
 #include "tests/support/files.h"
 
 namespace formats {

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/files.h"
-#include "formats/text.h"
+#include "platform/files.h"
+#include "text/text.h"
 
 namespace formats {
 

@@ -1,10 +1,10 @@
-#include "formats/backups.h"
+#include "workfolder/backups.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "formats/error.h"
-#include "formats/files.h"
+#include "platform/error.h"
+#include "platform/files.h"
 
 namespace formats {
 namespace {

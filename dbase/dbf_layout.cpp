@@ -1,11 +1,11 @@
-#include "formats/dbf_layout.h"
+#include "dbase/dbf_layout.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
-#include "formats/dbf.h"
-#include "formats/error.h"
+#include "dbase/dbf.h"
+#include "platform/error.h"
 
 namespace formats::dbf_layout {
 namespace {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "formats/dbf.h"
-#include "formats/workspace_tables.h"
+#include "dbase/dbf.h"
+#include "schema/workspace_tables.h"
 
 namespace formats {
 

@@ -1,4 +1,4 @@
-#include "formats/codepage.h"
+#include "dbase/codepage.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "formats/error.h"
-#include "formats/text.h"
+#include "platform/error.h"
+#include "text/text.h"
 
 namespace formats {
 namespace {

@@ -1,4 +1,4 @@
-#include "formats/workspace.h"
+#include "workfolder/workspace.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <unistd.h>
 #endif
 
-#include "formats/backups.h"
-#include "formats/error.h"
+#include "workfolder/backups.h"
+#include "platform/error.h"
 #include "tests/support/files.h"
 
 namespace formats {

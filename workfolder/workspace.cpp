@@ -1,11 +1,11 @@
-#include "formats/workspace.h"
+#include "workfolder/workspace.h"
 
 #include <algorithm>
 #include <set>
 
-#include "formats/backups.h"
-#include "formats/error.h"
-#include "formats/files.h"
+#include "workfolder/backups.h"
+#include "platform/error.h"
+#include "platform/files.h"
 
 namespace formats {
 namespace {

@@ -1,4 +1,4 @@
-#include "formats/workspace_tables.h"
+#include "schema/workspace_tables.h"
 
 namespace formats::tables {
 namespace {

@@ -2,7 +2,7 @@
 // Windows-1252 here, once, and nowhere else.
 #pragma once
 
-#include "formats/text.h"
+#include "text/text.h"
 
 namespace formats::literals {
 

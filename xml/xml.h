@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/text.h"
+#include "text/text.h"
 
 struct _xmlDoc;
 struct _xmlNode;

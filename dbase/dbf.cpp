@@ -1,4 +1,4 @@
-#include "formats/dbf.h"
+#include "dbase/dbf.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,9 +8,9 @@
 #include <set>
 #include <utility>
 
-#include "formats/codepage.h"
-#include "formats/dbf_layout.h"
-#include "formats/error.h"
+#include "dbase/codepage.h"
+#include "dbase/dbf_layout.h"
+#include "platform/error.h"
 
 namespace formats {
 namespace {

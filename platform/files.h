@@ -1,4 +1,5 @@
-// Small file-system helpers, and the only place in formats/ that calls the operating system directly.
+// The program's access to the operating system's files: lookups, the counted file operations every change
+// goes through, reading, locks, processes, local time and arguments.
 #pragma once
 
 #include <cstddef>

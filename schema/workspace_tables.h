@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "formats/dbf.h"
+#include "dbase/dbf.h"
 
 namespace formats {
 

@@ -1,4 +1,4 @@
-#include "formats/files.h"
+#include "platform/files.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -21,8 +21,8 @@
 #include <thread>
 #include <utility>
 
-#include "formats/error.h"
-#include "formats/text.h"
+#include "platform/error.h"
+#include "text/text.h"
 
 namespace formats {
 namespace {

@@ -1,4 +1,4 @@
-#include "formats/dbf.h"
+#include "dbase/dbf.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <optional>
 #include <random>
 
-#include "formats/error.h"
-#include "formats/files.h"
+#include "platform/error.h"
+#include "platform/files.h"
 #include "tests/support/dbf_bytes.h"
 #include "tests/support/files.h"
 

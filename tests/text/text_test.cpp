@@ -1,8 +1,8 @@
-#include "formats/text.h"
+#include "text/text.h"
 
 #include <gtest/gtest.h>
 
-#include "formats/literals.h"
+#include "schema/literals.h"
 
 namespace formats {
 namespace {

@@ -1,4 +1,4 @@
-#include "formats/xml.h"
+#include "xml/xml.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/encoding.h>
@@ -18,8 +18,8 @@
 #include <string>
 #include <utility>
 
-#include "formats/error.h"
-#include "formats/files.h"
+#include "platform/error.h"
+#include "platform/files.h"
 
 namespace formats {
 namespace {
