@@ -1,16 +1,11 @@
 #include "dbase/codepage.h"
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <iconv.h>
-#endif
-
 #include <cctype>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "dbase/dos_characters.h"
 #include "platform/error.h"
 #include "text/text.h"
 
@@ -51,53 +46,9 @@ int dosCodePageOfName(std::string_view name) {
     throw Error("La página de códigos " + std::to_string(number) + " no está disponible en este sistema");
 }
 
-// Turns single bytes of one DOS code page into UTF-8, through the system's own tables.
-#ifdef _WIN32
-class DosDecoder {
-public:
-    explicit DosDecoder(int number) : number_(static_cast<UINT>(number)) {
-        if (!::IsValidCodePage(number_)) unavailable(number);
-    }
-    // The byte's character in UTF-8, or "" when the code page has none for it.
-    std::string decode(char byte) const {
-        wchar_t wide[2];
-        const int n = ::MultiByteToWideChar(number_, MB_ERR_INVALID_CHARS, &byte, 1, wide, 2);
-        if (n <= 0) return "";
-        char out[8];
-        const int m = ::WideCharToMultiByte(CP_UTF8, 0, wide, n, out, sizeof out, nullptr, nullptr);
-        return std::string(out, m > 0 ? static_cast<std::size_t>(m) : 0);
-    }
-
-private:
-    UINT number_;
-};
-#else
-class DosDecoder {
-public:
-    explicit DosDecoder(int number) : cd_(::iconv_open("UTF-8", ("CP" + std::to_string(number)).c_str())) {
-        if (cd_ == reinterpret_cast<iconv_t>(-1)) unavailable(number);
-    }
-    ~DosDecoder() { ::iconv_close(cd_); }
-    DosDecoder(const DosDecoder&) = delete;
-    DosDecoder& operator=(const DosDecoder&) = delete;
-    // The byte's character in UTF-8, or "" when the code page has none for it.
-    std::string decode(char byte) const {
-        char out[8];
-        char* inPtr = &byte;
-        char* outPtr = out;
-        std::size_t inLeft = 1, outLeft = sizeof out;
-        ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-        if (::iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return "";
-        return std::string(out, static_cast<std::size_t>(outPtr - out));
-    }
-
-private:
-    iconv_t cd_;
-};
-#endif
-
 std::unique_ptr<CodePage> buildCodePage(int number) {
-    const DosDecoder decoder(number);
+    const std::optional<std::array<std::string, 128>> upper = dosCharacters(number);
+    if (!upper) unavailable(number);
     auto page = std::make_unique<CodePage>();
     page->number = number;
     page->fromAnsi.fill('?');
@@ -106,7 +57,7 @@ std::unique_ptr<CodePage> buildCodePage(int number) {
         if (b < 0x80) {
             ansi = static_cast<unsigned char>(b);
         } else {
-            const AnsiString converted = AnsiString::fromUtf8(decoder.decode(static_cast<char>(b)));
+            const AnsiString converted = AnsiString::fromUtf8((*upper)[static_cast<std::size_t>(b - 0x80)]);
             if (converted.size() == 1) ansi = converted[0];
         }
         page->toAnsi[b] = ansi;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -24,6 +25,9 @@ std::vector<fs::path> folderEntries(const fs::path& dir);
 bool isPresent(const fs::path& path);
 // Whether `path` itself is a symbolic link (on Windows, a reparse point: a link or a junction).
 bool isLink(const fs::path& path);
+// The work folder of the system itself: "C:\\TTEMP" on Windows; none on Linux, where it is found through
+// Wine's prefix (see defaultWorkFolder).
+std::optional<fs::path> nativeWorkFolder();
 // The longest path the system takes, in the units of fs::path's native string (bytes on Linux, UTF-16
 // units on Windows).
 std::size_t longestPath();
@@ -84,14 +88,10 @@ public:
     static bool stopped();
 };
 
-// The operating system's handle of an open file.
-#ifdef _WIN32
-using NativeFile = void*;  // a HANDLE
-inline const NativeFile kNoFile = nullptr;
-#else
-using NativeFile = int;  // a file descriptor
+// The operating system's handle of an open file: a file descriptor on Linux, a HANDLE on Windows (whose
+// INVALID_HANDLE_VALUE is -1 too).
+using NativeFile = std::intptr_t;
 inline constexpr NativeFile kNoFile = -1;
-#endif
 
 // A file read from its start, piece by piece, by a reader that takes the bytes as they come (the XML
 // parser): the whole file is never held at once.

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <set>
 
-#include "workfolder/backups.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "workfolder/backups.h"
 
 namespace formats {
 namespace {
@@ -236,11 +236,7 @@ std::optional<fs::path> findWorkFolder(const fs::path& path) {
 }
 
 fs::path defaultWorkFolder(const std::optional<std::string>& winePrefix, const fs::path& home) {
-#ifdef _WIN32
-    (void)winePrefix;
-    (void)home;
-    return fs::path("C:\\TTEMP");
-#else
+    if (auto native = nativeWorkFolder()) return *native;
     const fs::path prefix = winePrefix && !winePrefix->empty() ? fs::path(*winePrefix) : home / ".wine";
     const fs::path devices = prefix / "dosdevices";
     std::error_code ec;
@@ -248,7 +244,6 @@ fs::path defaultWorkFolder(const std::optional<std::string>& winePrefix, const f
     const fs::path link = fs::read_symlink(devices / "c:", ec);
     if (!ec) drive = link.is_absolute() ? link : devices / link;
     return findCaseInsensitive(drive, "TTEMP").value_or(drive / "TTEMP");
-#endif
 }
 
 Workspace::Workspace(const fs::path& workFolder) : folder_(fs::absolute(resolveFolder(workFolder))) {

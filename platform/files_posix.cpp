@@ -1,0 +1,207 @@
+// The file primitives on Linux (POSIX).
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <ctime>
+#include <optional>
+
+#include "platform/error.h"
+#include "platform/files.h"
+#include "platform/files_system.h"
+
+namespace formats {
+
+using namespace os;
+using Kind = FileOperations::Kind;
+
+std::string os::lastReason() {
+    return systemReason(errno);
+}
+
+std::string os::reasonOf(const std::error_code& ec) {
+    return systemReason(ec.value());
+}
+
+namespace os {
+
+void writeAll(int fd, std::string_view bytes, const fs::path& path) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            fail("No se puede escribir el archivo", path, lastReason());
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void closeFile(NativeFile file) {
+    ::close(file);
+}
+
+NativeFile openToLock(const fs::path& path) {
+    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+// Never through a link (ELOOP), and without waiting on anything but a regular file.
+NativeFile openLockFile(const fs::path& path) {
+    return ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+}
+
+bool isRegularFile(NativeFile file) {
+    struct stat opened {};
+    return ::fstat(file, &opened) == 0 && S_ISREG(opened.st_mode);
+}
+
+// Another program's use of a file never keeps it from being replaced (renamed over) on Linux.
+bool heldUnshared(const fs::path&) {
+    return false;
+}
+
+Lock lockExclusively(NativeFile file) {
+    if (::flock(file, LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
+    return errno == EWOULDBLOCK ? Lock::HeldElsewhere : Lock::Unsupported;
+}
+
+std::size_t readAtStart(NativeFile file, char* buffer, std::size_t size) {
+    const ssize_t n = ::pread(file, buffer, size, 0);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
+bool sameFile(NativeFile file, const fs::path& path) {
+    struct stat opened {
+    }, named{};
+    return ::fstat(file, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
+           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+bool replaceContents(NativeFile file, std::string_view bytes) {
+    return ::ftruncate(file, 0) == 0 &&
+           ::pwrite(file, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
+}
+
+void removeNow(const fs::path& path) {
+    ::remove(path.c_str());
+}
+
+}  // namespace os
+
+FileReader::FileReader(const fs::path& path)
+    : path_(path), file_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+    if (file_ == kNoFile) fail("No se puede abrir el archivo", path, lastReason());
+}
+
+std::size_t FileReader::size() const {
+    struct stat opened {};
+    return ::fstat(file_, &opened) == 0 ? static_cast<std::size_t>(opened.st_size) : 0;
+}
+
+std::size_t FileReader::read(char* into, std::size_t size) {
+    while (true) {
+        const ssize_t n = ::read(file_, into, size);
+        if (n >= 0) return static_cast<std::size_t>(n);
+        if (errno != EINTR) fail("No se puede leer el archivo", path_, lastReason());
+    }
+}
+
+void createFolder(const fs::path& path) {
+    if (!proceed(Kind::Create, path)) return;
+    if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
+        fail("No se puede crear la carpeta", path, lastReason());
+}
+
+bool isLink(const fs::path& path) {
+    struct stat named {};
+    return ::lstat(path.c_str(), &named) == 0 && S_ISLNK(named.st_mode);
+}
+
+std::size_t longestPath() {
+    return PATH_MAX - 1;
+}
+
+namespace {
+
+// `mode`: the new file's permission bits, kept whatever the umask; the umask's otherwise.
+void writeWithMode(const fs::path& path, std::string_view bytes, std::optional<mode_t> mode) {
+    if (!proceed(Kind::Create, path)) return;
+    Descriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode.value_or(0644)));
+    if (!fd.valid() || (mode && ::fchmod(fd.get(), *mode) != 0))
+        fail("No se puede crear el archivo", path, lastReason());
+    if (!proceed(Kind::Write, path)) return;
+    writeAll(fd.get(), bytes, path);
+    if (::close(fd.release()) != 0) fail("No se puede escribir el archivo", path, lastReason());
+}
+
+}  // namespace
+
+void writeFile(const fs::path& path, std::string_view bytes) {
+    writeWithMode(path, bytes, std::nullopt);
+}
+
+void writeFileLike(const fs::path& path, std::string_view bytes, const fs::path& like) {
+    struct stat kept {};
+    if (::stat(like.c_str(), &kept) != 0) fail("No se puede leer el archivo", like, lastReason());
+    writeWithMode(path, bytes, kept.st_mode & 0777);
+}
+
+void flushFile(const fs::path& path) {
+    if (!proceed(Kind::Flush, path)) return;
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid() || ::fsync(fd.get()) != 0)
+        fail("No se puede guardar en disco el archivo", path, lastReason());
+}
+
+void flushFolder(const fs::path& path) {
+    if (!proceed(Kind::FlushFolder, path)) return;
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // Some file systems cannot flush a folder (EINVAL): their renames are as durable as they get.
+    if (!fd.valid() || (::fsync(fd.get()) != 0 && errno != EINVAL)) {
+        fail("No se puede guardar en disco la carpeta", path, lastReason());
+    }
+}
+
+void renameFile(const fs::path& from, const fs::path& to) {
+    if (!proceed(Kind::Rename, from)) return;
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        throw Error("No se puede renombrar \"" + shown(from) + "\" como \"" + shown(to) +
+                    "\": " + lastReason());
+    }
+}
+
+void removeFile(const fs::path& path) {
+    if (!proceed(Kind::Remove, path)) return;
+    // Asked first: a read-only disk refuses even to remove what is not there.
+    if (!isPresent(path)) return;
+    if (::remove(path.c_str()) != 0 && errno != ENOENT) fail("No se puede borrar", path, lastReason());
+}
+
+DateTime localDateTime() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
+long currentProcessId() {
+    return static_cast<long>(::getpid());
+}
+
+std::vector<std::string> utf8Arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
+bool processIsAlive(long pid) {
+    if (pid <= 0) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+std::optional<fs::path> nativeWorkFolder() {
+    return std::nullopt;
+}
+
+}  // namespace formats
