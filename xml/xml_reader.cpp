@@ -1,3 +1,5 @@
+// The reader: the parser's events inside the root into a table of elements and attributes, what lies
+// outside the root into libxml2's own tree.
 #include "xml/xml.h"
 
 #include <libxml/SAX2.h>
@@ -7,7 +9,6 @@
 #include <libxml/parserInternals.h>
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
-#include <libxml/xmlsave.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "xml/windows1252_encoding.h"
 
 namespace formats {
 namespace {
@@ -41,62 +43,6 @@ std::vector<std::string_view> steps(std::string_view path) {
         path = end == std::string_view::npos ? std::string_view() : path.substr(end);
     }
     return out;
-}
-
-// Centre documents may declare windows-1252. A libxml2 built without iconv (the Windows build) has no
-// converter for it: it gets one made from the program's own Windows-1252 tables.
-int windows1252ToUtf8(unsigned char* out, int* outLength, const unsigned char* in, int* inLength) {
-    int read = 0, written = 0;
-    for (; read < *inLength; ++read) {
-        const std::string utf8 = AnsiString(std::string(1, static_cast<char>(in[read]))).toUtf8();
-        if (written + static_cast<int>(utf8.size()) > *outLength) break;
-        std::memcpy(out + written, utf8.data(), utf8.size());
-        written += static_cast<int>(utf8.size());
-    }
-    *inLength = read;
-    *outLength = written;
-    return written;
-}
-
-int utf8SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0) return 4;
-    if (lead >= 0xE0) return 3;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
-// Returns -2 at a character that Windows-1252 cannot hold: libxml2 then writes a character reference.
-int utf8ToWindows1252(unsigned char* out, int* outLength, const unsigned char* in, int* inLength) {
-    int read = 0, written = 0, result = 0;
-    while (read < *inLength && written < *outLength) {
-        const int length = utf8SequenceLength(in[read]);
-        if (read + length > *inLength) break;  // the rest of the character comes with the next call
-        const std::string_view sequence(reinterpret_cast<const char*>(in + read),
-                                        static_cast<std::size_t>(length));
-        const auto ansi = AnsiString::fromUtf8Strict(sequence);
-        if (!ansi || ansi->size() != 1 || ((*ansi)[0] == '?' && sequence != "?")) {
-            result = -2;
-            break;
-        }
-        out[written++] = (*ansi)[0];
-        read += length;
-    }
-    *inLength = read;
-    *outLength = written;
-    return result == 0 ? written : result;
-}
-
-void provideWindows1252() {
-    static const bool provided = [] {
-        if (xmlCharEncodingHandlerPtr known = xmlFindCharEncodingHandler("windows-1252")) {
-            xmlCharEncCloseFunc(known);
-            return false;
-        }
-        xmlNewCharEncodingHandler("WINDOWS-1252", windows1252ToUtf8, utf8ToWindows1252);
-        xmlAddEncodingAlias("WINDOWS-1252", "CP1252");
-        return true;
-    }();
-    (void)provided;
 }
 
 }  // namespace
@@ -440,142 +386,6 @@ std::vector<XmlElement> XmlDocument::select(std::string_view path) const {
 
 std::optional<XmlElement> XmlDocument::root() const {
     return XmlElement(*elements_, 0);
-}
-
-namespace {
-
-// What saving writes between two top-level nodes, and around the root.
-constexpr std::string_view kLineEnd = "\n";
-
-// An attribute value as libxml2 saves it into a document that declares its encoding: the five markup
-// characters and the three white-space controls as references, every other character as it is (the
-// encoder turns what the encoding cannot hold into a character reference).
-void appendEscaped(std::string& out, std::string_view utf8) {
-    std::size_t plain = 0;  // the start of the run of characters written as they are
-    for (std::size_t at = 0; at < utf8.size(); ++at) {
-        const char* reference = nullptr;
-        switch (utf8[at]) {
-            case '\n':
-                reference = "&#10;";
-                break;
-            case '\r':
-                reference = "&#13;";
-                break;
-            case '\t':
-                reference = "&#9;";
-                break;
-            case '"':
-                reference = "&quot;";
-                break;
-            case '<':
-                reference = "&lt;";
-                break;
-            case '>':
-                reference = "&gt;";
-                break;
-            case '&':
-                reference = "&amp;";
-                break;
-            default:
-                continue;
-        }
-        out.append(utf8, plain, at - plain);
-        out += reference;
-        plain = at + 1;
-    }
-    out.append(utf8, plain, std::string_view::npos);
-}
-
-}  // namespace
-
-XmlRootWriter::XmlRootWriter(const XmlDocument& like, std::string_view rootName) : like_(like) {
-    provideWindows1252();
-    xmlDoc* doc = like_.doc_;
-    encoding_ = doc->encoding ? reinterpret_cast<const char*>(doc->encoding) : "UTF-8";
-    if (xmlCharEncodingHandlerPtr encoder = xmlFindCharEncodingHandler(encoding_.c_str())) {
-        out_ = xmlAllocOutputBuffer(encoder);
-    }
-    put("<?xml version=\"");
-    put(doc->version ? reinterpret_cast<const char*>(doc->version) : "1.0");
-    put("\" encoding=\"" + encoding_ + "\"");
-    if (doc->standalone == 0) put(" standalone=\"no\"");
-    if (doc->standalone == 1) put(" standalone=\"yes\"");
-    put("?>\n");
-    for (xmlNode* node = doc->children; node && node->type != XML_ELEMENT_NODE; node = node->next) {
-        writeOutside(node);
-    }
-    startElement(rootName);
-}
-
-XmlRootWriter::~XmlRootWriter() {
-    if (out_) xmlOutputBufferClose(out_);
-}
-
-// A node outside the root (declaration of the document type, comment, processing instruction) as it
-// stood, on a line of its own.
-void XmlRootWriter::writeOutside(_xmlNode* node) {
-    flushText();
-    if (out_) xmlNodeDumpOutput(out_, like_.doc_, node, 0, 0, encoding_.c_str());
-    put(kLineEnd);
-}
-
-void XmlRootWriter::put(std::string_view utf8) {
-    text_ += utf8;
-    if (text_.size() >= (1 << 16)) flushText();
-}
-
-void XmlRootWriter::flushText() {
-    if (out_ && !text_.empty()) xmlOutputBufferWrite(out_, static_cast<int>(text_.size()), text_.data());
-    text_.clear();
-}
-
-void XmlRootWriter::closeStartTag() {
-    if (startTagOpen_) put(">");
-    startTagOpen_ = false;
-}
-
-void XmlRootWriter::startElement(std::string_view name) {
-    closeStartTag();
-    put("<");
-    put(name);
-    open_.emplace_back(name);
-    startTagOpen_ = true;
-}
-
-void XmlRootWriter::attribute(std::string_view name, const AnsiString& value) {
-    text_ += ' ';
-    text_ += name;
-    text_ += "=\"";
-    if (isAscii(value.bytes())) {
-        appendEscaped(text_, value.bytes());  // most values are, and need no conversion
-    } else {
-        appendEscaped(text_, value.toUtf8());
-    }
-    put("\"");
-}
-
-void XmlRootWriter::endElement() {
-    if (startTagOpen_) {
-        put("/>");
-        startTagOpen_ = false;
-    } else {
-        put("</" + open_.back() + ">");
-    }
-    open_.pop_back();
-}
-
-void XmlRootWriter::save(const std::filesystem::path& path) {
-    while (!open_.empty()) endElement();
-    put(kLineEnd);
-    const xmlNode* root = xmlDocGetRootElement(like_.doc_);
-    for (xmlNode* node = root ? root->next : nullptr; node; node = node->next) writeOutside(node);
-    flushText();
-    if (!out_ || xmlOutputBufferFlush(out_) < 0 || out_->error) {
-        throw Error("No se puede escribir \"" + shown(path) + "\" en la codificación " + encoding_);
-    }
-    xmlBuf* written = out_->conv ? out_->conv : out_->buffer;
-    writeFile(path,
-              std::string_view(reinterpret_cast<const char*>(xmlBufContent(written)), xmlBufUse(written)));
 }
 
 }  // namespace formats

@@ -1,0 +1,152 @@
+// The writer: a copy of a document with a new root, written element by element as the export makes it.
+#include "xml/xml.h"
+
+#include <libxml/encoding.h>
+#include <libxml/tree.h>
+#include <libxml/xmlsave.h>
+
+#include <string>
+
+#include "platform/error.h"
+#include "platform/files.h"
+#include "xml/windows1252_encoding.h"
+
+namespace formats {
+
+namespace {
+
+// What saving writes between two top-level nodes, and around the root.
+constexpr std::string_view kLineEnd = "\n";
+
+// An attribute value as libxml2 saves it into a document that declares its encoding: the five markup
+// characters and the three white-space controls as references, every other character as it is (the
+// encoder turns what the encoding cannot hold into a character reference).
+void appendEscaped(std::string& out, std::string_view utf8) {
+    std::size_t plain = 0;  // the start of the run of characters written as they are
+    for (std::size_t at = 0; at < utf8.size(); ++at) {
+        const char* reference = nullptr;
+        switch (utf8[at]) {
+            case '\n':
+                reference = "&#10;";
+                break;
+            case '\r':
+                reference = "&#13;";
+                break;
+            case '\t':
+                reference = "&#9;";
+                break;
+            case '"':
+                reference = "&quot;";
+                break;
+            case '<':
+                reference = "&lt;";
+                break;
+            case '>':
+                reference = "&gt;";
+                break;
+            case '&':
+                reference = "&amp;";
+                break;
+            default:
+                continue;
+        }
+        out.append(utf8, plain, at - plain);
+        out += reference;
+        plain = at + 1;
+    }
+    out.append(utf8, plain, std::string_view::npos);
+}
+
+}  // namespace
+
+XmlRootWriter::XmlRootWriter(const XmlDocument& like, std::string_view rootName) : like_(like) {
+    provideWindows1252();
+    xmlDoc* doc = like_.doc_;
+    encoding_ = doc->encoding ? reinterpret_cast<const char*>(doc->encoding) : "UTF-8";
+    if (xmlCharEncodingHandlerPtr encoder = xmlFindCharEncodingHandler(encoding_.c_str())) {
+        out_ = xmlAllocOutputBuffer(encoder);
+    }
+    put("<?xml version=\"");
+    put(doc->version ? reinterpret_cast<const char*>(doc->version) : "1.0");
+    put("\" encoding=\"" + encoding_ + "\"");
+    if (doc->standalone == 0) put(" standalone=\"no\"");
+    if (doc->standalone == 1) put(" standalone=\"yes\"");
+    put("?>\n");
+    for (xmlNode* node = doc->children; node && node->type != XML_ELEMENT_NODE; node = node->next) {
+        writeOutside(node);
+    }
+    startElement(rootName);
+}
+
+XmlRootWriter::~XmlRootWriter() {
+    if (out_) xmlOutputBufferClose(out_);
+}
+
+// A node outside the root (declaration of the document type, comment, processing instruction) as it
+// stood, on a line of its own.
+void XmlRootWriter::writeOutside(_xmlNode* node) {
+    flushText();
+    if (out_) xmlNodeDumpOutput(out_, like_.doc_, node, 0, 0, encoding_.c_str());
+    put(kLineEnd);
+}
+
+void XmlRootWriter::put(std::string_view utf8) {
+    text_ += utf8;
+    if (text_.size() >= (1 << 16)) flushText();
+}
+
+void XmlRootWriter::flushText() {
+    if (out_ && !text_.empty()) xmlOutputBufferWrite(out_, static_cast<int>(text_.size()), text_.data());
+    text_.clear();
+}
+
+void XmlRootWriter::closeStartTag() {
+    if (startTagOpen_) put(">");
+    startTagOpen_ = false;
+}
+
+void XmlRootWriter::startElement(std::string_view name) {
+    closeStartTag();
+    put("<");
+    put(name);
+    open_.emplace_back(name);
+    startTagOpen_ = true;
+}
+
+void XmlRootWriter::attribute(std::string_view name, const AnsiString& value) {
+    text_ += ' ';
+    text_ += name;
+    text_ += "=\"";
+    if (isAscii(value.bytes())) {
+        appendEscaped(text_, value.bytes());  // most values are, and need no conversion
+    } else {
+        appendEscaped(text_, value.toUtf8());
+    }
+    put("\"");
+}
+
+void XmlRootWriter::endElement() {
+    if (startTagOpen_) {
+        put("/>");
+        startTagOpen_ = false;
+    } else {
+        put("</" + open_.back() + ">");
+    }
+    open_.pop_back();
+}
+
+void XmlRootWriter::save(const std::filesystem::path& path) {
+    while (!open_.empty()) endElement();
+    put(kLineEnd);
+    const xmlNode* root = xmlDocGetRootElement(like_.doc_);
+    for (xmlNode* node = root ? root->next : nullptr; node; node = node->next) writeOutside(node);
+    flushText();
+    if (!out_ || xmlOutputBufferFlush(out_) < 0 || out_->error) {
+        throw Error("No se puede escribir \"" + shown(path) + "\" en la codificación " + encoding_);
+    }
+    xmlBuf* written = out_->conv ? out_->conv : out_->buffer;
+    writeFile(path,
+              std::string_view(reinterpret_cast<const char*>(xmlBufContent(written)), xmlBufUse(written)));
+}
+
+}  // namespace formats
