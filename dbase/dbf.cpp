@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "dbase/codepage.h"
+#include "dbase/dbf_index.h"
 #include "dbase/dbf_layout.h"
 #include "platform/error.h"
 
@@ -107,24 +108,6 @@ std::size_t liveRecords(std::string_view bytes, const Header& header) {
     return live;
 }
 
-// Adds one field's compare form to the hash of a lookup key: the bytes eight at a time, multiplied
-// and folded (keys are short codes; a collision only costs a comparison).
-void addKeyPart(std::uint64_t& hash, std::string_view part) {
-    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
-    std::uint64_t h = (hash ^ part.size()) * kMultiplier;
-    while (part.size() >= 8) {
-        std::uint64_t word;
-        std::memcpy(&word, part.data(), 8);
-        h = (h ^ word) * kMultiplier;
-        h ^= h >> 29;
-        part.remove_prefix(8);
-    }
-    std::uint64_t rest = 0;
-    if (!part.empty()) std::memcpy(&rest, part.data(), part.size());
-    h = (h ^ rest) * kMultiplier;
-    hash = h ^ (h >> 32);
-}
-
 // The tables held open in this process: a second open of the same file is refused.
 std::set<std::string>& openTables() {
     static std::set<std::string> tables;
@@ -139,98 +122,6 @@ std::string registryKey(const fs::path& path) {
 }
 
 }  // namespace
-
-// The rows of a table by the hash of their key, for lookups through the key's fields. The rows of one
-// hash form a chain in table order; the chains start from an open-addressed table, so that filing a row
-// allocates nothing. A row changed in a field of the key leaves its chain at once and waits to be filed
-// again, under its new key, until the next lookup through the index: a row written field by field is
-// filed once.
-class DbfTable::FieldIndex {
-public:
-    explicit FieldIndex(const std::vector<std::size_t>& fieldNos) : fieldNos(fieldNos) {}
-
-    bool isFiled(RecNo row) const { return row < filed_.size() && filed_[row]; }
-
-    void add(RecNo row, std::uint64_t hash) {
-        if (row >= filed_.size()) {
-            filed_.resize(row + 1, false);
-            hashes_.resize(row + 1, 0);
-            next_.resize(row + 1, 0);
-        }
-        Slot& slot = slotFor(hash);
-        RecNo previous = 0, at = slot.first;
-        if (slot.last != 0 && slot.last < row) {
-            previous = slot.last, at = 0;  // rows are mostly filed in table order
-        }
-        while (at != 0 && at < row) at = next_[previous = at];
-        next_[row] = at;
-        (previous ? next_[previous] : slot.first) = row;
-        if (at == 0) slot.last = row;
-        hashes_[row] = hash;
-        filed_[row] = true;
-    }
-
-    void remove(RecNo row) {
-        Slot& slot = slots_[positionOf(hashes_[row])];
-        RecNo previous = 0, at = slot.first;
-        while (at != row) at = next_[previous = at];
-        (previous ? next_[previous] : slot.first) = next_[row];
-        if (slot.last == row) slot.last = previous;
-        filed_[row] = false;
-    }
-
-    // The first row filed under the hash, and the one after a row: 0 when there is none.
-    RecNo first(std::uint64_t hash) const {
-        if (slots_.empty()) return 0;
-        const Slot& slot = slots_[positionOf(hash)];
-        return slot.used ? slot.first : 0;
-    }
-    RecNo next(RecNo row) const { return next_[row]; }
-
-    const std::vector<std::size_t> fieldNos;  // the fields of the key, in the lookup's order
-    std::vector<RecNo> waiting;               // rows to file again
-
-private:
-    struct Slot {
-        std::uint64_t hash = 0;
-        RecNo first = 0, last = 0;  // the chain's ends
-        bool used = false;
-    };
-
-    // Where the hash's slot is, or the free slot it would take.
-    std::size_t positionOf(std::uint64_t hash) const {
-        const std::size_t mask = slots_.size() - 1;
-        std::size_t at = hash & mask;
-        while (slots_[at].used && slots_[at].hash != hash) at = (at + 1) & mask;
-        return at;
-    }
-
-    Slot& slotFor(std::uint64_t hash) {
-        if (2 * (used_ + 1) > slots_.size()) grow();
-        Slot& slot = slots_[positionOf(hash)];
-        if (!slot.used) {
-            ++used_;
-            slot = Slot{hash, 0, 0, true};
-        }
-        return slot;
-    }
-
-    // Twice the room; hashes whose chains emptied are left behind.
-    void grow() {
-        std::vector<Slot> old(std::max<std::size_t>(16, 2 * slots_.size()));
-        old.swap(slots_);
-        used_ = 0;
-        for (const Slot& slot : old) {
-            if (slot.used && slot.first != 0) slotFor(slot.hash) = slot;
-        }
-    }
-
-    std::vector<Slot> slots_;
-    std::size_t used_ = 0;
-    std::vector<std::uint64_t> hashes_;  // by record number: the hash a filed row is filed under
-    std::vector<bool> filed_;            // by record number
-    std::vector<RecNo> next_;            // by record number: the next row of the same hash
-};
 
 class DbfTable::Registration {
 public:
@@ -595,73 +486,6 @@ std::string_view DbfTable::compareForm(RecNo row, const Field& f, std::string& s
         default:
             return cell(row, f);
     }
-}
-
-// An index keeps the rows by the hash of their key; a lookup checks the rows under its hash field by field.
-std::uint64_t DbfTable::hashOf(RecNo row, const std::vector<std::size_t>& fieldNos) const {
-    std::uint64_t hash = 0;
-    std::string scratch;
-    for (std::size_t fieldNo : fieldNos) addKeyPart(hash, compareForm(row, fieldList_[fieldNo], scratch));
-    return hash;
-}
-
-void DbfTable::file(FieldIndex& index, RecNo row) const {
-    if (index.isFiled(row) || data_[(row - 1) * recordLength_] == kDeleted) return;
-    index.add(row, hashOf(row, index.fieldNos));
-}
-
-DbfTable::FieldIndex& DbfTable::indexFor(const std::vector<std::size_t>& fieldNos) const {
-    for (FieldIndex& existing : indexes_) {
-        if (existing.fieldNos != fieldNos) continue;
-        for (RecNo row : existing.waiting) file(existing, row);
-        existing.waiting.clear();
-        return existing;
-    }
-    FieldIndex& made = indexes_.emplace_back(fieldNos);
-    for (RecNo r = firstRow(); r != 0; r = nextRow(r)) file(made, r);
-    return made;
-}
-
-// Takes the row out of the indexes whose key holds the field, to be filed again.
-void DbfTable::unindex(RecNo row, std::size_t fieldNo) {
-    for (FieldIndex& index : indexes_) {
-        if (!index.isFiled(row)) continue;
-        if (std::find(index.fieldNos.begin(), index.fieldNos.end(), fieldNo) == index.fieldNos.end())
-            continue;
-        index.remove(row);
-        index.waiting.push_back(row);
-    }
-}
-
-void DbfTable::unindexAll(RecNo row) {
-    for (FieldIndex& index : indexes_) {
-        if (index.isFiled(row)) index.remove(row);
-    }
-}
-
-std::optional<RecNo> DbfTable::locate(std::initializer_list<FieldMatch> matches) const {
-    // Lookups come by the thousand: the field numbers and the wanted forms are put together in buffers
-    // kept from one lookup to the next.
-    thread_local std::vector<std::size_t> fieldNos;
-    thread_local std::vector<std::string_view> wanted;
-    fieldNos.clear();
-    wanted.clear();
-    std::uint64_t hash = 0;
-    for (const FieldMatch& m : matches) {
-        fieldNos.push_back(fieldNumber(m.field));
-        wanted.push_back(storedView(fieldList_[fieldNos.back()], m.value));
-        addKeyPart(hash, wanted.back());
-    }
-    const FieldIndex& index = indexFor(fieldNos);
-    std::string scratch;
-    for (RecNo row = index.first(hash); row != 0; row = index.next(row)) {  // in table order
-        bool equal = true;
-        for (std::size_t i = 0; equal && i < fieldNos.size(); ++i) {
-            equal = compareForm(row, fieldList_[fieldNos[i]], scratch) == wanted[i];
-        }
-        if (equal) return row;
-    }
-    return std::nullopt;
 }
 
 std::string DbfTable::fileBytes() const {

@@ -1,0 +1,102 @@
+// Lookups: the rows of a table filed by the hash of their key, and found through it.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "dbase/dbf.h"
+#include "dbase/dbf_index.h"
+#include "dbase/dbf_layout.h"
+
+namespace formats {
+namespace {
+
+using namespace dbf_layout;
+
+// Adds one field's compare form to the hash of a lookup key: the bytes eight at a time, multiplied
+// and folded (keys are short codes; a collision only costs a comparison).
+void addKeyPart(std::uint64_t& hash, std::string_view part) {
+    constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
+    std::uint64_t h = (hash ^ part.size()) * kMultiplier;
+    while (part.size() >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, part.data(), 8);
+        h = (h ^ word) * kMultiplier;
+        h ^= h >> 29;
+        part.remove_prefix(8);
+    }
+    std::uint64_t rest = 0;
+    if (!part.empty()) std::memcpy(&rest, part.data(), part.size());
+    h = (h ^ rest) * kMultiplier;
+    hash = h ^ (h >> 32);
+}
+
+}  // namespace
+
+// An index keeps the rows by the hash of their key; a lookup checks the rows under its hash field by field.
+std::uint64_t DbfTable::hashOf(RecNo row, const std::vector<std::size_t>& fieldNos) const {
+    std::uint64_t hash = 0;
+    std::string scratch;
+    for (std::size_t fieldNo : fieldNos) addKeyPart(hash, compareForm(row, fieldList_[fieldNo], scratch));
+    return hash;
+}
+
+void DbfTable::file(FieldIndex& index, RecNo row) const {
+    if (index.isFiled(row) || data_[(row - 1) * recordLength_] == kDeleted) return;
+    index.add(row, hashOf(row, index.fieldNos));
+}
+
+DbfTable::FieldIndex& DbfTable::indexFor(const std::vector<std::size_t>& fieldNos) const {
+    for (FieldIndex& existing : indexes_) {
+        if (existing.fieldNos != fieldNos) continue;
+        for (RecNo row : existing.waiting) file(existing, row);
+        existing.waiting.clear();
+        return existing;
+    }
+    FieldIndex& made = indexes_.emplace_back(fieldNos);
+    for (RecNo r = firstRow(); r != 0; r = nextRow(r)) file(made, r);
+    return made;
+}
+
+// Takes the row out of the indexes whose key holds the field, to be filed again.
+void DbfTable::unindex(RecNo row, std::size_t fieldNo) {
+    for (FieldIndex& index : indexes_) {
+        if (!index.isFiled(row)) continue;
+        if (std::find(index.fieldNos.begin(), index.fieldNos.end(), fieldNo) == index.fieldNos.end())
+            continue;
+        index.remove(row);
+        index.waiting.push_back(row);
+    }
+}
+
+void DbfTable::unindexAll(RecNo row) {
+    for (FieldIndex& index : indexes_) {
+        if (index.isFiled(row)) index.remove(row);
+    }
+}
+
+std::optional<RecNo> DbfTable::locate(std::initializer_list<FieldMatch> matches) const {
+    // Lookups come by the thousand: the field numbers and the wanted forms are put together in buffers
+    // kept from one lookup to the next.
+    thread_local std::vector<std::size_t> fieldNos;
+    thread_local std::vector<std::string_view> wanted;
+    fieldNos.clear();
+    wanted.clear();
+    std::uint64_t hash = 0;
+    for (const FieldMatch& m : matches) {
+        fieldNos.push_back(fieldNumber(m.field));
+        wanted.push_back(storedView(fieldList_[fieldNos.back()], m.value));
+        addKeyPart(hash, wanted.back());
+    }
+    const FieldIndex& index = indexFor(fieldNos);
+    std::string scratch;
+    for (RecNo row = index.first(hash); row != 0; row = index.next(row)) {  // in table order
+        bool equal = true;
+        for (std::size_t i = 0; equal && i < fieldNos.size(); ++i) {
+            equal = compareForm(row, fieldList_[fieldNos[i]], scratch) == wanted[i];
+        }
+        if (equal) return row;
+    }
+    return std::nullopt;
+}
+
+}  // namespace formats
