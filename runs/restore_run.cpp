@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "workfolder/backups.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "schema/workspace_tables.h"
+#include "workfolder/backups.h"
 
 namespace runs {
 namespace {

@@ -2,10 +2,11 @@
 
 #include <cstdio>
 
-#include "schema/centre_document.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "runs/messages.h"
+#include "schema/centre_document.h"
+#include "schema/workspace_tables.h"
 
 namespace runs {
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "runs/messages.h"
 #include "schema/centre_document.h"
 #include "schema/literals.h"
-#include "runs/messages.h"
+#include "schema/workspace_tables.h"
 
 namespace runs {
+
+namespace diashorast = formats::fields::diashorast;
 namespace {
 
 namespace centre = formats::centre;
@@ -43,7 +46,7 @@ void TemplateChooser::activate(const formats::XmlDocument& centreDocument,
     if (mode_ == ChooserMode::Export) {
         grid_ = workspace->open(formats::tables::DIASHORAST().name);
         const formats::RecNo first = grid_->firstRow();
-        gridTemplate_ = first ? grid_->text(first, "PLANTILLA") : AnsiString();
+        gridTemplate_ = first ? grid_->text(first, diashorast::PLANTILLA) : AnsiString();
         chosenCode_ = gridTemplate_;
     }
     languageText_ = mainWindowLanguage;

@@ -1,75 +1,91 @@
 #include "schema/workspace_tables.h"
 
+#include <string>
+
 namespace formats::tables {
 namespace {
-FieldDef text(const char* name, std::uint8_t width) {
-    return FieldDef::text(name, width);
+
+FieldDef text(std::string_view name, std::uint8_t width) {
+    return FieldDef::text(std::string(name), width);
 }
-FieldDef boolean(const char* name) {
-    return FieldDef::boolean(name);
+FieldDef boolean(std::string_view name) {
+    return FieldDef::boolean(std::string(name));
 }
-FieldDef integer(const char* name) {
-    return FieldDef::integer(name);
+FieldDef integer(std::string_view name) {
+    return FieldDef::integer(std::string(name));
 }
-FieldDef floating(const char* name) {
-    return FieldDef::floating(name);
+FieldDef floating(std::string_view name) {
+    return FieldDef::floating(std::string(name));
 }
+
 }  // namespace
 
 const TableLayout& ASIGNOMT() {
+    using namespace fields;
     static const TableLayout layout{
-        "ASIGNOMT",
-        {text("COD", 10), text("CODLARGO", 10), text("NOMBRE", 80), text("MATERIA", 8), text("CODTAREA", 12),
-         boolean("ESTAREA"), text("ABREV_ITACA", 10)}};
+        asignomt::table,
+        {text(asignomt::COD, 10), text(asignomt::CODLARGO, 10), text(asignomt::NOMBRE, 80),
+         text(asignomt::MATERIA, 8), text(asignomt::CODTAREA, 12), boolean(asignomt::ESTAREA),
+         text(asignomt::ABREV_ITACA, 10)}};
     return layout;
 }
 
 const TableLayout& PROFT() {
+    using namespace fields;
     static const TableLayout layout{
-        "PROFT",
-        {text("ABREV", 10), text("NOMBRE", 80), text("DEPART", 40), text("DNI", 14), text("X_EMPLEADO", 10),
-         text("F_TOMAPOS", 10), text("ENSENANZA", 5)}};
+        proft::table,
+        {text(proft::ABREV, 10), text(proft::NOMBRE, 80), text(proft::DEPART, 40), text(proft::DNI, 14),
+         text(proft::X_EMPLEADO, 10), text(proft::F_TOMAPOS, 10), text(proft::ENSENANZA, 5)}};
     return layout;
 }
 
 const TableLayout& AULAT() {
-    static const TableLayout layout{"AULAT",
-                                    {text("ABREV", 10), text("NOMBRE", 80), text("EDIFICIO", 1),
-                                     integer("MAXALUM"), text("DEPCENTRO", 10), text("ABREV_ITACA", 10)}};
+    using namespace fields;
+    static const TableLayout layout{
+        aulat::table,
+        {text(aulat::ABREV, 10), text(aulat::NOMBRE, 80), text(aulat::EDIFICIO, 1), integer(aulat::MAXALUM),
+         text(aulat::DEPCENTRO, 10), text(aulat::ABREV_ITACA, 10)}};
     return layout;
 }
 
 const TableLayout& CURSOST() {
-    static const TableLayout layout{"CURSOST",
-                                    {text("ABREV", 3), text("TURNO", 1), text("NIVEL", 5), text("CURSO", 3),
-                                     text("CLAVE", 10), text("ESTUD", 40)}};
+    using namespace fields;
+    static const TableLayout layout{
+        cursost::table,
+        {text(cursost::ABREV, 3), text(cursost::TURNO, 1), text(cursost::NIVEL, 5), text(cursost::CURSO, 3),
+         text(cursost::CLAVE, 10), text(cursost::ESTUD, 40)}};
     return layout;
 }
 
 const TableLayout& GRUPOST() {
-    static const TableLayout layout{"GRUPOST",
-                                    {text("ABREV", 10), text("TURNO", 1), text("NIVEL", 5), text("CURSO", 3),
-                                     text("GRUPO", 2), text("CLAVE", 10), text("CLAVECURSO", 10),
-                                     text("DESCRIP", 80), text("ENSENANZA", 10), text("TUTOR", 10)}};
+    using namespace fields;
+    static const TableLayout layout{
+        grupost::table,
+        {text(grupost::ABREV, 10), text(grupost::TURNO, 1), text(grupost::NIVEL, 5), text(grupost::CURSO, 3),
+         text(grupost::GRUPO, 2), text(grupost::CLAVE, 10), text(grupost::CLAVECURSO, 10),
+         text(grupost::DESCRIP, 80), text(grupost::ENSENANZA, 10), text(grupost::TUTOR, 10)}};
     return layout;
 }
 
 const TableLayout& ASIGT() {
+    using namespace fields;
     static const TableLayout layout{
-        "ASIGT",
-        {text("CASIG", 10), text("CPROF", 10), text("CGRUP", 10), text("CAULA", 10), text("TURNO", 1),
-         text("NIVEL", 5), text("CURSO", 3), text("GRUPO", 2), floating("HORAS"), text("SESIONES", 20),
-         text("NCONEX", 4), text("CLAVE", 10), text("CLAVECURSO", 10), text("CTAREA", 10),
-         text("ASIG_ITACA", 10)}};
+        asigt::table,
+        {text(asigt::CASIG, 10), text(asigt::CPROF, 10), text(asigt::CGRUP, 10), text(asigt::CAULA, 10),
+         text(asigt::TURNO, 1), text(asigt::NIVEL, 5), text(asigt::CURSO, 3), text(asigt::GRUPO, 2),
+         floating(asigt::HORAS), text(asigt::SESIONES, 20), text(asigt::NCONEX, 4), text(asigt::CLAVE, 10),
+         text(asigt::CLAVECURSO, 10), text(asigt::CTAREA, 10), text(asigt::ASIG_ITACA, 10)}};
     return layout;
 }
 
 const TableLayout& DIASHORAST() {
+    using namespace fields;
     static const TableLayout layout{
-        "DIASHORAST",
-        {text("DIHO", 10), text("CODDIHO", 10), text("DIA", 20), text("TEXTODIA", 20), text("HORA", 8),
-         text("TEXTOHOR", 15), text("HORADESDE", 8), text("HORAHASTA", 8), text("MINUTOS", 8),
-         integer("SESION_ORDEN"), text("PLANTILLA", 20)}};
+        diashorast::table,
+        {text(diashorast::DIHO, 10), text(diashorast::CODDIHO, 10), text(diashorast::DIA, 20),
+         text(diashorast::TEXTODIA, 20), text(diashorast::HORA, 8), text(diashorast::TEXTOHOR, 15),
+         text(diashorast::HORADESDE, 8), text(diashorast::HORAHASTA, 8), text(diashorast::MINUTOS, 8),
+         integer(diashorast::SESION_ORDEN), text(diashorast::PLANTILLA, 20)}};
     return layout;
 }
 

@@ -1,13 +1,17 @@
 #include "to_itaca/export_context.h"
 
-#include "schema/centre_document.h"
 #include "runs/lookups.h"
+#include "schema/centre_document.h"
+#include "schema/workspace_tables.h"
 
 namespace to_itaca {
 
+namespace diashorast = formats::fields::diashorast;
+namespace soluc = formats::fields::soluc;
+
 Placement placementOf(const formats::DbfTable& soluc, formats::RecNo row) {
-    const long long day = soluc.integer(row, "DIA");
-    return {day, day != 0 ? soluc.number(row, "HORA") : 0};  // HORA is not read for a row with no day
+    const long long day = soluc.integer(row, soluc::DIA);
+    return {day, day != 0 ? soluc.number(row, soluc::HORA) : 0};  // HORA is not read for a row with no day
 }
 
 AnsiString dayLetter(long long day) {
@@ -20,9 +24,10 @@ const Session* lookupSession(ExportContext& run, double hour) {
     if (first) {
         const formats::DbfTable& grid = run.tables.grid;
         if (const auto found =
-                runs::lookupNonEmpty(grid, {{"HORA", AnsiString(formats::numberText(hour))}})) {
-            it->second = Session{grid.text(*found, "SESION_ORDEN"), grid.text(*found, "HORADESDE"),
-                                 grid.text(*found, "HORAHASTA")};
+                runs::lookupNonEmpty(grid, {{diashorast::HORA, AnsiString(formats::numberText(hour))}})) {
+            it->second =
+                Session{grid.text(*found, diashorast::SESION_ORDEN), grid.text(*found, diashorast::HORADESDE),
+                        grid.text(*found, diashorast::HORAHASTA)};
         }
     }
     return it->second ? &*it->second : nullptr;

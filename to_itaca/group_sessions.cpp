@@ -1,8 +1,15 @@
-#include "schema/centre_document.h"
 #include "runs/lookups.h"
+#include "schema/centre_document.h"
+#include "schema/workspace_tables.h"
 #include "to_itaca/export_context.h"
 
 namespace to_itaca {
+
+namespace asignomt = formats::fields::asignomt;
+namespace aulat = formats::fields::aulat;
+namespace grupost = formats::fields::grupost;
+namespace proft = formats::fields::proft;
+namespace soluc = formats::fields::soluc;
 
 using runs::lookupNonEmpty;
 namespace centre = formats::centre;
@@ -14,24 +21,24 @@ void WriteGroupSessions(ExportContext& run) {
     out.startElement(centre::horarios_grupo::element);
     runs::Tally& rows = run.classRows;
     for (formats::RecNo row : t.soluc.rows()) {
-        if (t.soluc.text(row, "ASIG") == t.soluc.text(row, "TAREA")) continue;  // an occupation row
+        if (t.soluc.text(row, soluc::ASIG) == t.soluc.text(row, soluc::TAREA)) continue;  // an occupation row
         const Placement placed = placementOf(t.soluc, row);
         if (!placed.placed()) {
             rows.add("sin colocar (DIA u HORA vacíos)");
             continue;
         }
-        const auto group = lookupNonEmpty(t.groups, {{"ABREV", t.soluc.text(row, "CODGRUPO")}});
+        const auto group = lookupNonEmpty(t.groups, {{grupost::ABREV, t.soluc.text(row, soluc::CODGRUPO)}});
         if (!group) {
             rows.add("pasadas por alto, su grupo no está en GRUPOST");
             continue;
         }
-        const auto subject = lookupNonEmpty(t.catalogue, {{"COD", t.soluc.text(row, "ASIG")}});
+        const auto subject = lookupNonEmpty(t.catalogue, {{asignomt::COD, t.soluc.text(row, soluc::ASIG)}});
         if (!subject) {
             rows.add("pasadas por alto, su materia no está en ASIGNOMT");
             continue;
         }
-        const auto teacher = lookupNonEmpty(t.teachers, {{"ABREV", t.soluc.text(row, "PROF")}});
-        const auto room = lookupNonEmpty(t.rooms, {{"ABREV", t.soluc.text(row, "AULA")}});
+        const auto teacher = lookupNonEmpty(t.teachers, {{proft::ABREV, t.soluc.text(row, soluc::PROF)}});
+        const auto room = lookupNonEmpty(t.rooms, {{aulat::ABREV, t.soluc.text(row, soluc::AULA)}});
         const Session* session = lookupSession(run, placed.hour);
         if (!session) {
             rows.add("pasadas por alto, su hora no está en DIASHORAST");
@@ -42,15 +49,17 @@ void WriteGroupSessions(ExportContext& run) {
         if (!room) rows.add("escritas sin aula (su aula no está en AULAT)");
 
         startSession(run, line::element, placed, *session);
-        out.attribute(line::grupo, itacaCode(run, t.groups, *group, "CLAVE", run.codes.groups));
-        out.attribute(line::ensenanza, itacaCode(run, t.groups, *group, "ENSENANZA", run.codes.teachings));
-        out.attribute(line::curso, itacaCode(run, t.groups, *group, "CLAVECURSO", run.codes.courses));
+        out.attribute(line::grupo, itacaCode(run, t.groups, *group, grupost::CLAVE, run.codes.groups));
+        out.attribute(line::ensenanza,
+                      itacaCode(run, t.groups, *group, grupost::ENSENANZA, run.codes.teachings));
+        out.attribute(line::curso, itacaCode(run, t.groups, *group, grupost::CLAVECURSO, run.codes.courses));
         out.attribute(line::contenido,
-                      itacaCode(run, t.catalogue, *subject, "ABREV_ITACA", run.codes.contents));
-        out.attribute(line::docente, teacher ? itacaCode(run, t.teachers, *teacher, "DNI", run.codes.teachers)
-                                             : AnsiString());
-        out.attribute("aula",
-                      room ? itacaCode(run, t.rooms, *room, "ABREV_ITACA", run.codes.rooms) : AnsiString());
+                      itacaCode(run, t.catalogue, *subject, asignomt::ABREV_ITACA, run.codes.contents));
+        out.attribute(
+            line::docente,
+            teacher ? itacaCode(run, t.teachers, *teacher, proft::DNI, run.codes.teachers) : AnsiString());
+        out.attribute("aula", room ? itacaCode(run, t.rooms, *room, aulat::ABREV_ITACA, run.codes.rooms)
+                                   : AnsiString());
         out.attribute(line::idioma, AnsiString());
         out.endElement();
     }

@@ -1,7 +1,8 @@
 #include "to_itaca/itaca_codes.h"
 
-#include "schema/centre_document.h"
 #include "dbase/dbf.h"
+#include "schema/centre_document.h"
+#include "schema/workspace_tables.h"
 
 namespace to_itaca {
 namespace {

@@ -1,8 +1,13 @@
-#include "schema/centre_document.h"
 #include "runs/lookups.h"
+#include "schema/centre_document.h"
+#include "schema/workspace_tables.h"
 #include "to_itaca/export_context.h"
 
 namespace to_itaca {
+
+namespace asignomt = formats::fields::asignomt;
+namespace proft = formats::fields::proft;
+namespace soluc = formats::fields::soluc;
 
 using runs::lookupNonEmpty;
 namespace centre = formats::centre;
@@ -14,18 +19,19 @@ void WriteOccupationSessions(ExportContext& run) {
     out.startElement(centre::horarios_ocupaciones::element);
     runs::Tally& rows = run.occupationRows;
     for (formats::RecNo row : t.soluc.rows()) {
-        if (t.soluc.text(row, "ASIG") != t.soluc.text(row, "TAREA")) continue;  // a class row
+        if (t.soluc.text(row, soluc::ASIG) != t.soluc.text(row, soluc::TAREA)) continue;  // a class row
         const Placement placed = placementOf(t.soluc, row);
         if (!placed.placed()) {
             rows.add("sin colocar (DIA u HORA vacíos)");
             continue;
         }
-        const auto occupation = lookupNonEmpty(t.catalogue, {{"COD", t.soluc.text(row, "ASIG")}});
+        const auto occupation =
+            lookupNonEmpty(t.catalogue, {{asignomt::COD, t.soluc.text(row, soluc::ASIG)}});
         if (!occupation) {
             rows.add("pasadas por alto, su ocupación no está en ASIGNOMT");
             continue;
         }
-        const auto teacher = lookupNonEmpty(t.teachers, {{"ABREV", t.soluc.text(row, "PROF")}});
+        const auto teacher = lookupNonEmpty(t.teachers, {{proft::ABREV, t.soluc.text(row, soluc::PROF)}});
         if (!teacher) {
             rows.add("pasadas por alto, su profesor no está en PROFT");
             continue;
@@ -38,11 +44,11 @@ void WriteOccupationSessions(ExportContext& run) {
         rows.add("escritas");
 
         startSession(run, line::element, placed, *session);
-        out.attribute(line::docente, itacaCode(run, t.teachers, *teacher, "DNI", run.codes.teachers));
+        out.attribute(line::docente, itacaCode(run, t.teachers, *teacher, proft::DNI, run.codes.teachers));
         out.attribute(line::ensenanza,
-                      itacaCode(run, t.teachers, *teacher, "ENSENANZA", run.codes.teachings));
+                      itacaCode(run, t.teachers, *teacher, proft::ENSENANZA, run.codes.teachings));
         out.attribute(line::ocupacion,
-                      itacaCode(run, t.catalogue, *occupation, "ABREV_ITACA", run.codes.occupations));
+                      itacaCode(run, t.catalogue, *occupation, asignomt::ABREV_ITACA, run.codes.occupations));
         out.endElement();
     }
     out.endElement();

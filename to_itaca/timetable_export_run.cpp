@@ -1,9 +1,10 @@
 #include "to_itaca/timetable_export_run.h"
-#include "schema/centre_document.h"
 #include "platform/error.h"
 #include "platform/files.h"
 #include "runs/messages.h"
 #include "runs/template_chooser.h"
+#include "schema/centre_document.h"
+#include "schema/workspace_tables.h"
 #include "to_itaca/export_context.h"
 #include "to_timetable/build_day_hour_grid.h"
 
@@ -14,9 +15,11 @@ namespace centro = formats::centre::centro;
 using runs::AnsiString;
 
 // The solution table the timetable program writes; its layout is not ours.
-constexpr std::string_view kSoluc = "SOLUC";
+namespace soluc = formats::fields::soluc;
+constexpr std::string_view kSoluc = soluc::table;
 // The fields of SOLUC the sections read; a SOLUC without one of them is refused before anything else.
-constexpr const char* kSolucFields[] = {"ASIG", "TAREA", "DIA", "HORA", "CODGRUPO", "PROF", "AULA"};
+constexpr formats::fields::Field kSolucFields[] = {soluc::ASIG,     soluc::TAREA, soluc::DIA, soluc::HORA,
+                                                   soluc::CODGRUPO, soluc::PROF,  soluc::AULA};
 
 // The template chooser in export mode. The hours of SOLUC are positions in the grid of the template the
 // tables were made for: another template is read only when the user confirms it.
@@ -47,7 +50,7 @@ ExportTables openTables(const formats::Workspace& workspace) {
                    workspace.open(tables::ASIGNOMT().name),
                    workspace.open(tables::DIASHORAST().name),
                    workspace.open(tables::ASIGT().name)};
-    for (const char* field : kSolucFields) t.soluc.width(field);  // throws for a field SOLUC lacks
+    for (formats::fields::Field field : kSolucFields) t.soluc.width(field);  // throws for a field SOLUC lacks
     return t;
 }
 

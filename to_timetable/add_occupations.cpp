@@ -1,8 +1,11 @@
 #include "schema/centre_document.h"
+#include "schema/workspace_tables.h"
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"
 
 namespace to_timetable {
+
+namespace asignomt = formats::fields::asignomt;
 namespace {
 
 namespace ocupacion = formats::centre::ocupacion;
@@ -37,12 +40,12 @@ void AddOccupations(ConversionContext& run) {
         run.codeList.insert(code);
 
         const formats::RecNo row = catalogue.append();
-        catalogue.setText(row, "COD", code);
-        catalogue.setText(row, "CODLARGO", name.substr(0, 8));
-        catalogue.setText(row, "NOMBRE", name);
-        run.writeCode(catalogue, row, "CODTAREA", itacaCode);
-        catalogue.setBoolean(row, "ESTAREA", true);
-        run.writeCode(catalogue, row, "ABREV_ITACA", itacaCode);
+        catalogue.setText(row, asignomt::COD, code);
+        catalogue.setText(row, asignomt::CODLARGO, name.substr(0, 8));
+        catalogue.setText(row, asignomt::NOMBRE, name);
+        run.writeCode(catalogue, row, asignomt::CODTAREA, itacaCode);
+        catalogue.setBoolean(row, asignomt::ESTAREA, true);
+        run.writeCode(catalogue, row, asignomt::ABREV_ITACA, itacaCode);
     }
     catalogue.close();
     run.codeList.clear();

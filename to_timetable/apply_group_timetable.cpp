@@ -4,12 +4,18 @@
 #include <utility>
 #include <vector>
 
-#include "schema/centre_document.h"
 #include "runs/messages.h"
+#include "schema/centre_document.h"
+#include "schema/workspace_tables.h"
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"
 
 namespace to_timetable {
+
+namespace asigt = formats::fields::asigt;
+namespace aulat = formats::fields::aulat;
+namespace grupost = formats::fields::grupost;
+namespace proft = formats::fields::proft;
 namespace {
 
 namespace horario_grupo = formats::centre::horario_grupo;
@@ -41,9 +47,9 @@ public:
           groups_(run.workspace.open(formats::tables::GRUPOST().name)),
           teachers_(run.workspace.open(formats::tables::PROFT().name)),
           rooms_(run.workspace.open(formats::tables::AULAT().name)),
-          CPROF_(assignments_.column("CPROF")),
-          CAULA_(assignments_.column("CAULA")),
-          HORAS_(assignments_.column("HORAS")) {}
+          CPROF_(assignments_.column(asigt::CPROF)),
+          CAULA_(assignments_.column(asigt::CAULA)),
+          HORAS_(assignments_.column(asigt::HORAS)) {}
 
     void apply(const formats::XmlElement& element) {
         runs::Tally& lines = run_.groupLines;
@@ -62,10 +68,10 @@ public:
         if (line.room.empty()) lines.add("contadas sin aula (su aula no está en AULAT)");
         if (!touched_.contains(*row)) return countFirst(*row, line);
         if (assignments_.text(*row, CPROF_) == line.teacher) return countMore(*row, line);
-        const auto teachersRow = assignments_.locate({{"CLAVE", line.group},
-                                                      {"CLAVECURSO", line.course},
-                                                      {"ASIG_ITACA", line.subject},
-                                                      {"CPROF", line.teacher}});
+        const auto teachersRow = assignments_.locate({{asigt::CLAVE, line.group},
+                                                      {asigt::CLAVECURSO, line.course},
+                                                      {asigt::ASIG_ITACA, line.subject},
+                                                      {asigt::CPROF, line.teacher}});
         if (!teachersRow) return addFurtherTeacher(*row, line);
         if (!touched_.contains(*teachersRow)) return countFirst(*teachersRow, line);
         countMore(*teachersRow, line);
@@ -106,8 +112,9 @@ private:
     }
 
     std::optional<RecNo> locateAssignment(const Line& line) const {
-        return assignments_.locate(
-            {{"CLAVE", line.group}, {"CLAVECURSO", line.course}, {"ASIG_ITACA", line.subject}});
+        return assignments_.locate({{asigt::CLAVE, line.group},
+                                    {asigt::CLAVECURSO, line.course},
+                                    {asigt::ASIG_ITACA, line.subject}});
     }
 
     // The course of the class assignments of the line's group and subject (compared as stored), when
@@ -117,25 +124,25 @@ private:
         if (!coursesFound_) {
             coursesFound_ = true;
             for (RecNo row : assignments_.rows()) {
-                const auto key = std::make_pair(assignments_.text(row, "CLAVE").bytes(),
-                                                assignments_.text(row, "ASIG_ITACA").bytes());
-                const AnsiString course = assignments_.text(row, "CLAVECURSO");
+                const auto key = std::make_pair(assignments_.text(row, asigt::CLAVE).bytes(),
+                                                assignments_.text(row, asigt::ASIG_ITACA).bytes());
+                const AnsiString course = assignments_.text(row, asigt::CLAVECURSO);
                 const auto [it, first] = courses_.try_emplace(key, course);
                 if (!first && it->second != course) it->second.reset();
             }
         }
-        const auto it = courses_.find({assignments_.asStored("CLAVE", line.group).bytes(),
-                                       assignments_.asStored("ASIG_ITACA", line.subject).bytes()});
+        const auto it = courses_.find({assignments_.asStored(asigt::CLAVE, line.group).bytes(),
+                                       assignments_.asStored(asigt::ASIG_ITACA, line.subject).bytes()});
         return it == courses_.end() ? std::nullopt : it->second;
     }
 
     // The line's teacher and room codes; empty for a document or room the tables do not hold.
     void findTeacherAndRoom(const formats::XmlElement& element, Line& line) {
-        const auto& teacher =
-            teacherCodes_.get(element.attribute(horario_grupo::docente),
-                              [&](const auto& dni) { return codeOf(teachers_, "DNI", dni, "ABREV"); });
+        const auto& teacher = teacherCodes_.get(
+            element.attribute(horario_grupo::docente),
+            [&](const auto& dni) { return codeOf(teachers_, proft::DNI, dni, proft::ABREV); });
         const auto& room = roomCodes_.get(element.attribute(horario_grupo::aula), [&](const auto& code) {
-            return codeOf(rooms_, "ABREV_ITACA", code, "ABREV");
+            return codeOf(rooms_, aulat::ABREV_ITACA, code, aulat::ABREV);
         });
         if (teacher) line.teacher = *teacher;
         if (room) line.room = *room;
@@ -164,26 +171,27 @@ private:
 
     // A further teacher of the assignment gets a class assignment of its own.
     void addFurtherTeacher(RecNo touched, const Line& line) {
-        const AnsiString subjectCode = assignments_.text(touched, "CASIG");
-        const AnsiString groupCode = assignments_.text(touched, "CGRUP");
-        const auto group = lookupNonEmpty(groups_, {{"ABREV", groupCode}});
+        const AnsiString subjectCode = assignments_.text(touched, asigt::CASIG);
+        const AnsiString groupCode = assignments_.text(touched, asigt::CGRUP);
+        const auto group = lookupNonEmpty(groups_, {{grupost::ABREV, groupCode}});
         if (!group)
             return run_.groupLines.add(
                 "pasadas por alto, de un segundo profesor de un grupo sin fila en GRUPOST");
         const RecNo row = assignments_.append();
-        assignments_.setText(row, "CASIG", subjectCode);
-        assignments_.setText(row, "CPROF", line.teacher);
-        assignments_.setText(row, "CGRUP", groupCode);
-        assignments_.setText(row, "CAULA", line.room);
-        for (const char* field : {"TURNO", "NIVEL", "CURSO", "GRUPO"}) {
+        assignments_.setText(row, asigt::CASIG, subjectCode);
+        assignments_.setText(row, asigt::CPROF, line.teacher);
+        assignments_.setText(row, asigt::CGRUP, groupCode);
+        assignments_.setText(row, asigt::CAULA, line.room);
+        for (formats::fields::Field field :
+             {grupost::TURNO, grupost::NIVEL, grupost::CURSO, grupost::GRUPO}) {
             assignments_.setText(row, field, groups_.text(*group, field));
         }
-        assignments_.setNumber(row, "HORAS", 1);
-        assignments_.setText(row, "SESIONES", AnsiString("1111"));
-        run_.writeCode(assignments_, row, "CLAVE", line.group);
-        run_.writeCode(assignments_, row, "CLAVECURSO", line.course);
-        assignments_.setText(row, "CTAREA", AnsiString("*479"));
-        run_.writeCode(assignments_, row, "ASIG_ITACA", line.subject);
+        assignments_.setNumber(row, asigt::HORAS, 1);
+        assignments_.setText(row, asigt::SESIONES, AnsiString("1111"));
+        run_.writeCode(assignments_, row, asigt::CLAVE, line.group);
+        run_.writeCode(assignments_, row, asigt::CLAVECURSO, line.course);
+        assignments_.setText(row, asigt::CTAREA, AnsiString("*479"));
+        run_.writeCode(assignments_, row, asigt::ASIG_ITACA, line.subject);
         touched_.add(row);
         run_.groupLines.add("aplicadas");
     }

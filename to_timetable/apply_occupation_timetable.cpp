@@ -3,11 +3,16 @@
 #include <utility>
 
 #include "schema/centre_document.h"
+#include "schema/workspace_tables.h"
 #include "to_timetable/session_pattern.h"
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"
 
 namespace to_timetable {
+
+namespace asignomt = formats::fields::asignomt;
+namespace asigt = formats::fields::asigt;
+namespace proft = formats::fields::proft;
 namespace {
 
 namespace horario_ocupacion = formats::centre::horario_ocupacion;
@@ -29,7 +34,8 @@ public:
 
 private:
     std::pair<AnsiString, AnsiString> key(const AnsiString& teacher, const AnsiString& occupation) const {
-        return {assignments_.asStored("CPROF", teacher), assignments_.asStored("ASIG_ITACA", occupation)};
+        return {assignments_.asStored(asigt::CPROF, teacher),
+                assignments_.asStored(asigt::ASIG_ITACA, occupation)};
     }
     const DbfTable& assignments_;
     std::map<std::pair<AnsiString, AnsiString>, RecNo> rows_;
@@ -38,8 +44,8 @@ private:
 // Writes every row's session pattern from its periods.
 void writeSessionPatterns(DbfTable& assignments) {
     for (RecNo row : assignments.rows()) {
-        const auto periods = static_cast<int>(std::ceil(assignments.number(row, "HORAS")));
-        assignments.setText(row, "SESIONES", AnsiString(sessionPattern(periods)));
+        const auto periods = static_cast<int>(std::ceil(assignments.number(row, asigt::HORAS)));
+        assignments.setText(row, asigt::SESIONES, AnsiString(sessionPattern(periods)));
     }
 }
 
@@ -62,29 +68,29 @@ void ApplyOccupationTimetable(ConversionContext& run) {
         // Only task rows: a subject that shares the occupation's ITACA code is another thing.
         const auto& task =
             taskCodes.get(occupation, [&](const AnsiString& code) -> std::optional<AnsiString> {
-                const auto row =
-                    lookupNonEmpty(catalogue, {{"ABREV_ITACA", code}, {"ESTAREA", AnsiString("T")}});
+                const auto row = lookupNonEmpty(
+                    catalogue, {{asignomt::ABREV_ITACA, code}, {asignomt::ESTAREA, AnsiString("T")}});
                 if (!row) return std::nullopt;
-                return catalogue.text(*row, "COD");
+                return catalogue.text(*row, asignomt::COD);
             });
         const AnsiString taskCode = task.value_or(AnsiString());
-        const auto& teacher =
-            teacherCodes.get(line.attribute(horario_ocupacion::docente),
-                             [&](const auto& dni) { return codeOf(teachers, "DNI", dni, "ABREV"); });
+        const auto& teacher = teacherCodes.get(
+            line.attribute(horario_ocupacion::docente),
+            [&](const auto& dni) { return codeOf(teachers, proft::DNI, dni, proft::ABREV); });
         const AnsiString teacherCode = teacher.value_or(AnsiString());
         if (!task) run.occupationLines.add("contadas sin tarea (su ocupación no está en ASIGNOMT)");
         if (!teacher) run.occupationLines.add("contadas sin profesor (su docente no está en PROFT)");
 
         if (const auto row = tasks.find(teacherCode, occupation)) {
-            assignments.setNumber(*row, "HORAS", assignments.number(*row, "HORAS") + 1);
+            assignments.setNumber(*row, asigt::HORAS, assignments.number(*row, asigt::HORAS) + 1);
             continue;
         }
         const RecNo row = assignments.append();
-        assignments.setText(row, "CASIG", taskCode);
-        assignments.setText(row, "CPROF", teacherCode);
-        assignments.setNumber(row, "HORAS", 1);
-        assignments.setText(row, "CTAREA", taskCode);
-        run.writeCode(assignments, row, "ASIG_ITACA", occupation);
+        assignments.setText(row, asigt::CASIG, taskCode);
+        assignments.setText(row, asigt::CPROF, teacherCode);
+        assignments.setNumber(row, asigt::HORAS, 1);
+        assignments.setText(row, asigt::CTAREA, taskCode);
+        run.writeCode(assignments, row, asigt::ASIG_ITACA, occupation);
         tasks.add(teacherCode, occupation, row);
     }
     writeSessionPatterns(assignments);

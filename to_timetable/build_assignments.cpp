@@ -3,10 +3,15 @@
 
 #include "schema/centre_document.h"
 #include "schema/literals.h"
+#include "schema/workspace_tables.h"
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"
 
 namespace to_timetable {
+
+namespace asignomt = formats::fields::asignomt;
+namespace asigt = formats::fields::asigt;
+namespace grupost = formats::fields::grupost;
 namespace {
 
 namespace contenido = formats::centre::contenido;
@@ -16,20 +21,20 @@ namespace literals = formats::literals;
 // "CASTELLANO" and in Valencian only for exactly "VALENCIÁ".
 AnsiString subjectCode(const formats::DbfTable& catalogue, const formats::XmlElement& subject,
                        const AnsiString& language) {
-    auto found = lookupNonEmpty(catalogue, {{"ABREV_ITACA", subject.attribute(contenido::codigo)}});
+    auto found = lookupNonEmpty(catalogue, {{asignomt::ABREV_ITACA, subject.attribute(contenido::codigo)}});
     if (!found && language == literals::kCastellano) {
-        found = lookupNonEmpty(catalogue, {{"NOMBRE", subject.attribute(contenido::nombre_cas)}});
+        found = lookupNonEmpty(catalogue, {{asignomt::NOMBRE, subject.attribute(contenido::nombre_cas)}});
     }
     if (!found && language == literals::kValencia) {
-        found = lookupNonEmpty(catalogue, {{"NOMBRE", subject.attribute(contenido::nombre_val)}});
+        found = lookupNonEmpty(catalogue, {{asignomt::NOMBRE, subject.attribute(contenido::nombre_val)}});
     }
-    return found ? catalogue.text(*found, "COD") : AnsiString();
+    return found ? catalogue.text(*found, asignomt::COD) : AnsiString();
 }
 
 // The groups of each course, in table order, by the course code as CLAVECURSO stores it.
 std::map<AnsiString, std::vector<formats::RecNo>> groupsByCourse(const formats::DbfTable& groups) {
     std::map<AnsiString, std::vector<formats::RecNo>> byCourse;
-    for (formats::RecNo g : groups.rows()) byCourse[groups.text(g, "CLAVECURSO")].push_back(g);
+    for (formats::RecNo g : groups.rows()) byCourse[groups.text(g, grupost::CLAVECURSO)].push_back(g);
     return byCourse;
 }
 
@@ -45,18 +50,19 @@ void BuildAssignments(ConversionContext& run) {
         formats::DbfTable::Column from, to;
     };
     std::vector<Copied> copied;
-    for (const char* field : {"TURNO", "NIVEL", "CURSO", "GRUPO", "CLAVE"}) {
+    for (formats::fields::Field field :
+         {grupost::TURNO, grupost::NIVEL, grupost::CURSO, grupost::GRUPO, grupost::CLAVE}) {
         copied.push_back({groups.column(field), assignments.column(field)});
     }
-    const auto groupCode = groups.column("ABREV");
-    const auto CASIG = assignments.column("CASIG"), CGRUP = assignments.column("CGRUP"),
-               CAULA = assignments.column("CAULA"), HORAS = assignments.column("HORAS"),
-               SESIONES = assignments.column("SESIONES"), CTAREA = assignments.column("CTAREA");
+    const auto groupCode = groups.column(grupost::ABREV);
+    const auto CASIG = assignments.column(asigt::CASIG), CGRUP = assignments.column(asigt::CGRUP),
+               CAULA = assignments.column(asigt::CAULA), HORAS = assignments.column(asigt::HORAS),
+               SESIONES = assignments.column(asigt::SESIONES), CTAREA = assignments.column(asigt::CTAREA);
     for (const auto& subject : run.document.select(contenido::path)) {
         const AnsiString course = subject.attribute(contenido::curso);
         const AnsiString code = subjectCode(catalogue, subject, run.state.languageChoice);
         if (code.empty() || course.empty()) continue;
-        const auto groupsOfCourse = courses.find(groups.asStored("CLAVECURSO", course));
+        const auto groupsOfCourse = courses.find(groups.asStored(grupost::CLAVECURSO, course));
         if (groupsOfCourse == courses.end()) continue;
         for (formats::RecNo g : groupsOfCourse->second) {
             const formats::RecNo row = assignments.append();
@@ -66,9 +72,9 @@ void BuildAssignments(ConversionContext& run) {
             for (const Copied& field : copied) assignments.setText(row, field.to, groups.text(g, field.from));
             assignments.setNumber(row, HORAS, 4);
             assignments.setText(row, SESIONES, AnsiString("1111"));
-            run.writeCode(assignments, row, "CLAVECURSO", course);
+            run.writeCode(assignments, row, asigt::CLAVECURSO, course);
             assignments.setText(row, CTAREA, AnsiString("*479"));
-            run.writeCode(assignments, row, "ASIG_ITACA", subject.attribute(contenido::codigo));
+            run.writeCode(assignments, row, asigt::ASIG_ITACA, subject.attribute(contenido::codigo));
         }
     }
     catalogue.close();

@@ -1,10 +1,15 @@
 #include <cctype>
 
 #include "schema/centre_document.h"
+#include "schema/workspace_tables.h"
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"
 
 namespace to_timetable {
+
+namespace cursost = formats::fields::cursost;
+namespace grupost = formats::fields::grupost;
+namespace proft = formats::fields::proft;
 namespace {
 
 namespace centre = formats::centre;
@@ -38,12 +43,13 @@ void buildCourses(ConversionContext& run, const FirstByAttribute& teachings) {
         const AnsiString abbreviation = course.attribute(curso::abreviatura);
         if (!isTimetableCourse(course.attribute(curso::padre), abbreviation)) continue;
         const formats::RecNo row = courses.append();
-        courses.setText(row, "ABREV", abbreviation.substr(0, 3));
-        courses.setText(row, "TURNO", run.state.templateTurn);
-        courses.setText(row, "NIVEL", teachingAbbreviation(teachings, course.attribute(curso::ensenanza)));
-        courses.setText(row, "CURSO", abbreviation.substr(0, 1));
-        run.writeCode(courses, row, "CLAVE", course.attribute(curso::codigo));
-        courses.setText(row, "ESTUD", abbreviation);
+        courses.setText(row, cursost::ABREV, abbreviation.substr(0, 3));
+        courses.setText(row, cursost::TURNO, run.state.templateTurn);
+        courses.setText(row, cursost::NIVEL,
+                        teachingAbbreviation(teachings, course.attribute(curso::ensenanza)));
+        courses.setText(row, cursost::CURSO, abbreviation.substr(0, 1));
+        run.writeCode(courses, row, cursost::CLAVE, course.attribute(curso::codigo));
+        courses.setText(row, cursost::ESTUD, abbreviation);
     }
     courses.close();
 }
@@ -61,23 +67,24 @@ void buildGroups(ConversionContext& run, const FirstByAttribute& teachings) {
         const AnsiString tutorDocument = group.attribute(grupo::tutor_ppal).empty()
                                              ? group.attribute(grupo::tutor_sec)
                                              : group.attribute(grupo::tutor_ppal);
-        const auto tutor = lookupNonEmpty(teachers, {{"DNI", tutorDocument}});
+        const auto tutor = lookupNonEmpty(teachers, {{proft::DNI, tutorDocument}});
         const AnsiString code = groupCode(itacaCode, codes);
         codes.add(code);
 
         const formats::RecNo row = groups.append();
-        groups.setText(row, "ABREV", code);
-        groups.setText(row, "TURNO", group.attribute(grupo::turno));
-        groups.setText(row, "NIVEL", teachingAbbreviation(teachings, group.attribute(grupo::ensenanza)));
-        groups.setText(row, "CURSO", itacaCode.substr(0, 1));
-        groups.setText(row, "GRUPO",
+        groups.setText(row, grupost::ABREV, code);
+        groups.setText(row, grupost::TURNO, group.attribute(grupo::turno));
+        groups.setText(row, grupost::NIVEL,
+                       teachingAbbreviation(teachings, group.attribute(grupo::ensenanza)));
+        groups.setText(row, grupost::CURSO, itacaCode.substr(0, 1));
+        groups.setText(row, grupost::GRUPO,
                        itacaCode.empty() ? AnsiString() : itacaCode.substr(itacaCode.size() - 1));
-        run.writeCode(groups, row, "CLAVE", itacaCode);
-        run.writeCode(groups, row, "CLAVECURSO",
+        run.writeCode(groups, row, grupost::CLAVE, itacaCode);
+        run.writeCode(groups, row, grupost::CLAVECURSO,
                       pair ? pair->attribute(centre::curso_grupo::curso) : AnsiString());
-        groups.setText(row, "DESCRIP", group.attribute(grupo::nombre));
-        run.writeCode(groups, row, "ENSENANZA", group.attribute(grupo::ensenanza));
-        groups.setText(row, "TUTOR", tutor ? teachers.text(*tutor, "ABREV") : AnsiString());
+        groups.setText(row, grupost::DESCRIP, group.attribute(grupo::nombre));
+        run.writeCode(groups, row, grupost::ENSENANZA, group.attribute(grupo::ensenanza));
+        groups.setText(row, grupost::TUTOR, tutor ? teachers.text(*tutor, proft::ABREV) : AnsiString());
     }
     groups.close();
     teachers.close();

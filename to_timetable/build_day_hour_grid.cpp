@@ -6,8 +6,11 @@
 
 #include "platform/error.h"
 #include "schema/literals.h"
+#include "schema/workspace_tables.h"
 
 namespace to_timetable {
+
+namespace diashorast = formats::fields::diashorast;
 namespace {
 
 using formats::AnsiString;
@@ -71,16 +74,16 @@ void BuildDayHourGrid(runs::RunContext& run) {
         const GridSession s = parseSessionEntry(sessions[k]);
         for (int day = 1; day <= 7; ++day) {
             const formats::RecNo row = grid.append();
-            grid.setText(row, "DIHO", decimal(day) + decimal(hour));
-            grid.setText(row, "DIA", decimal(day));
-            grid.setText(row, "TEXTODIA", dayName(run.state.languageChoice, day));
-            grid.setText(row, "HORA", decimal(hour));
-            grid.setText(row, "TEXTOHOR", decimal(s.order));
-            grid.setText(row, "HORADESDE", s.start);
-            grid.setText(row, "HORAHASTA", s.end);
-            grid.setText(row, "MINUTOS", decimal(s.minutes));
-            grid.setInteger(row, "SESION_ORDEN", s.order);
-            grid.setText(row, "PLANTILLA", run.state.templateCode);
+            grid.setText(row, diashorast::DIHO, decimal(day) + decimal(hour));
+            grid.setText(row, diashorast::DIA, decimal(day));
+            grid.setText(row, diashorast::TEXTODIA, dayName(run.state.languageChoice, day));
+            grid.setText(row, diashorast::HORA, decimal(hour));
+            grid.setText(row, diashorast::TEXTOHOR, decimal(s.order));
+            grid.setText(row, diashorast::HORADESDE, s.start);
+            grid.setText(row, diashorast::HORAHASTA, s.end);
+            grid.setText(row, diashorast::MINUTOS, decimal(s.minutes));
+            grid.setInteger(row, diashorast::SESION_ORDEN, s.order);
+            grid.setText(row, diashorast::PLANTILLA, run.state.templateCode);
         }
     }
     grid.close();

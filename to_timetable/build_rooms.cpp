@@ -1,8 +1,11 @@
 #include "schema/centre_document.h"
+#include "schema/workspace_tables.h"
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"
 
 namespace to_timetable {
+
+namespace aulat = formats::fields::aulat;
 namespace {
 
 namespace aula = formats::centre::aula;
@@ -27,9 +30,9 @@ void BuildRooms(ConversionContext& run) {
         codes.add(code);
 
         const formats::RecNo row = rooms.append();
-        rooms.setText(row, "ABREV", code);
-        rooms.setText(row, "NOMBRE", name);
-        run.writeCode(rooms, row, "ABREV_ITACA", itacaCode);
+        rooms.setText(row, aulat::ABREV, code);
+        rooms.setText(row, aulat::NOMBRE, name);
+        run.writeCode(rooms, row, aulat::ABREV_ITACA, itacaCode);
     }
     rooms.close();
 }

@@ -1,8 +1,11 @@
 #include "schema/centre_document.h"
+#include "schema/workspace_tables.h"
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"
 
 namespace to_timetable {
+
+namespace asignomt = formats::fields::asignomt;
 
 namespace contenido = formats::centre::contenido;
 
@@ -21,11 +24,11 @@ void BuildSubjectCatalogue(ConversionContext& run) {
         run.codeList.insert(stored);
 
         const formats::RecNo row = catalogue.append();
-        catalogue.setText(row, "COD", stored);
-        catalogue.setText(row, "CODLARGO", name.substr(0, 10));
-        catalogue.setText(row, "NOMBRE", name);
-        catalogue.setBoolean(row, "ESTAREA", false);
-        run.writeCode(catalogue, row, "ABREV_ITACA", itacaCode);
+        catalogue.setText(row, asignomt::COD, stored);
+        catalogue.setText(row, asignomt::CODLARGO, name.substr(0, 10));
+        catalogue.setText(row, asignomt::NOMBRE, name);
+        catalogue.setBoolean(row, asignomt::ESTAREA, false);
+        run.writeCode(catalogue, row, asignomt::ABREV_ITACA, itacaCode);
     }
     catalogue.close();
 }

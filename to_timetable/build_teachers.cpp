@@ -1,8 +1,11 @@
 #include "schema/centre_document.h"
+#include "schema/workspace_tables.h"
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"
 
 namespace to_timetable {
+
+namespace proft = formats::fields::proft;
 
 namespace docente = formats::centre::docente;
 
@@ -18,11 +21,12 @@ void BuildTeachers(ConversionContext& run) {
         codes.add(code);
 
         const formats::RecNo row = teachers.append();
-        teachers.setText(row, "ABREV", code);
-        teachers.setText(row, "NOMBRE", surname1 + AnsiString(" ") + surname2 + AnsiString(", ") + givenName);
-        run.writeCode(teachers, row, "DNI", teacher.attribute(docente::documento));
-        teachers.setText(row, "F_TOMAPOS", teacher.attribute(docente::fecha_ingreso));
-        run.writeCode(teachers, row, "ENSENANZA", teacher.attribute(docente::ensenanza));
+        teachers.setText(row, proft::ABREV, code);
+        teachers.setText(row, proft::NOMBRE,
+                         surname1 + AnsiString(" ") + surname2 + AnsiString(", ") + givenName);
+        run.writeCode(teachers, row, proft::DNI, teacher.attribute(docente::documento));
+        teachers.setText(row, proft::F_TOMAPOS, teacher.attribute(docente::fecha_ingreso));
+        run.writeCode(teachers, row, proft::ENSENANZA, teacher.attribute(docente::ensenanza));
     }
     teachers.close();
 }

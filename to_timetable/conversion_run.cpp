@@ -1,9 +1,10 @@
 #include "to_timetable/conversion_run.h"
 
-#include "schema/centre_document.h"
 #include "platform/error.h"
 #include "runs/messages.h"
 #include "runs/template_chooser.h"
+#include "schema/centre_document.h"
+#include "schema/workspace_tables.h"
 #include "to_timetable/steps.h"
 
 namespace to_timetable {

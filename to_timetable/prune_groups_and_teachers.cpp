@@ -1,27 +1,33 @@
 #include "runs/messages.h"
+#include "schema/workspace_tables.h"
 #include "to_timetable/steps.h"
 
 namespace to_timetable {
+
+namespace asigt = formats::fields::asigt;
+namespace grupost = formats::fields::grupost;
+namespace proft = formats::fields::proft;
 namespace {
 
 using formats::DbfTable;
 using formats::RecNo;
+using formats::fields::Field;
 
-bool hasAssignment(const DbfTable& assignments, const char* field, const AnsiString& code) {
+bool hasAssignment(const DbfTable& assignments, Field field, const AnsiString& code) {
     return assignments.locate({{field, code}}).has_value();
 }
 
 std::optional<RecNo> firstGroupWithoutAssignment(const DbfTable& groups, const DbfTable& assignments) {
     for (RecNo g : groups.rows()) {
-        if (!hasAssignment(assignments, "CGRUP", groups.text(g, "ABREV"))) return g;
+        if (!hasAssignment(assignments, asigt::CGRUP, groups.text(g, grupost::ABREV))) return g;
     }
     return std::nullopt;
 }
 
-// Deletes the rows whose ABREV no assignment holds in `field`, then packs and closes the table.
-void removeWithoutAssignment(DbfTable& table, const DbfTable& assignments, const char* field) {
+// Deletes the rows whose code (ABREV) no assignment holds in `field`, then packs and closes the table.
+void removeWithoutAssignment(DbfTable& table, Field code, const DbfTable& assignments, Field field) {
     for (RecNo row : table.rows()) {
-        if (!hasAssignment(assignments, field, table.text(row, "ABREV"))) table.remove(row);
+        if (!hasAssignment(assignments, field, table.text(row, code))) table.remove(row);
     }
     table.pack();
     table.close();
@@ -41,8 +47,8 @@ void PruneGroupsAndTeachers(ConversionContext& run) {
         assignments.close();
         return;
     }
-    removeWithoutAssignment(groups, assignments, "CGRUP");
-    removeWithoutAssignment(teachers, assignments, "CPROF");
+    removeWithoutAssignment(groups, grupost::ABREV, assignments, asigt::CGRUP);
+    removeWithoutAssignment(teachers, proft::ABREV, assignments, asigt::CPROF);
     assignments.close();
 }
 
