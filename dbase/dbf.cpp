@@ -196,16 +196,11 @@ std::size_t DbfTable::width(std::string_view name) const {
     return field(name).def.length;
 }
 
-// A table has a handful of fields, and the program asks for the same few over and over, by the same
-// literal texts: the field last found for a text at that address is tried first (checked by name, so a
-// reused buffer is harmless), then every field by its exact spelling, then without regard to letter case.
+// A field by its exact spelling first, then without regard to letter case. A table has a handful of
+// fields: the steps that ask for one row after row find its Column once.
 std::size_t DbfTable::fieldNumber(std::string_view name) const {
-    // The address, mixed so that names that stand side by side fall apart.
-    const std::uint64_t mixed = reinterpret_cast<std::uintptr_t>(name.data()) * 0x9E3779B97F4A7C15u;
-    std::size_t& remembered = recentFields_[mixed >> (64 - kRecentFieldBits)];
-    if (remembered < fieldList_.size() && fieldList_[remembered].def.name == name) return remembered;
     for (std::size_t i = 0; i < fieldList_.size(); ++i) {
-        if (fieldList_[i].def.name == name) return remembered = i;
+        if (fieldList_[i].def.name == name) return i;
     }
     const auto sameName = [name](const Field& f) {
         const std::string& n = f.def.name;

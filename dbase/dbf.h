@@ -176,10 +176,8 @@ private:
     std::size_t recordCount_ = 0;
     std::size_t liveCount_ = 0;
     std::string data_;
-    const CodePage* codePage_ = nullptr;       // nullptr: Windows-1252
-    mutable std::vector<FieldIndex> indexes_;  // built by the first lookup on their fields
-    static constexpr int kRecentFieldBits = 6;
-    mutable std::array<std::size_t, std::size_t{1} << kRecentFieldBits> recentFields_{};  // see fieldNumber
+    const CodePage* codePage_ = nullptr;          // nullptr: Windows-1252
+    mutable std::vector<FieldIndex> indexes_;     // built by the first lookup on their fields
     std::unique_ptr<Registration> registration_;  // held while the table is open
     FileLock lock_;
 };
