@@ -22,60 +22,6 @@ char upperAscii(char c) {
     return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
 }
 
-std::string_view stripTrailingPadding(std::string_view s) {
-    // Fields are mostly padding: blanks go a word of eight bytes at a time first. The last byte of the
-    // text is the highest of a little-endian word, so the blanks that end a word are its high bytes.
-    static_assert(std::endian::native == std::endian::little);
-    constexpr std::uint64_t kBlanks = 0x2020202020202020u;
-    while (s.size() >= 8) {
-        std::uint64_t last;
-        std::memcpy(&last, s.data() + s.size() - 8, 8);
-        const std::uint64_t differs = last ^ kBlanks;
-        if (differs != 0) {
-            s.remove_suffix(static_cast<std::size_t>(std::countl_zero(differs) / 8));
-            break;
-        }
-        s.remove_suffix(8);
-    }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
-    return s;
-}
-
-std::string_view stripPadding(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\0')) s.remove_prefix(1);
-    return stripTrailingPadding(s);
-}
-
-// Level-7 integers (`I`, `+`) are big-endian with the sign bit flipped: 1 is 80 00 00 01.
-std::int32_t decodeLevel7Integer(std::string_view b) {
-    std::uint32_t v = 0;
-    for (char c : b) v = (v << 8) | static_cast<unsigned char>(c);
-    return static_cast<std::int32_t>(v ^ 0x80000000u);
-}
-
-std::int32_t decodeLittleEndianInteger(std::string_view b) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[i]);
-    return static_cast<std::int32_t>(v);
-}
-
-// `O`: the level-7 document says "Double, 8 bytes, no conversions, stored as a double"; it is read as the
-// IEEE 754 double in the file's own (little-endian) byte order.
-double decodeDouble(std::string_view b) {
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[i]);
-    double d;
-    std::memcpy(&d, &v, sizeof d);
-    return d;
-}
-
-// A level-7 binary number (`I`, `+`, `O`) whose bytes are all zero was never written (a written 0 is
-// 80 00 00 00): it holds no value and reads as empty, as a blank `N` field does. Read as a number, it is
-// 0, so a solution row with a blank `DIA` or `HORA` is not placed.
-bool isBlankBinary(std::string_view b) {
-    return std::all_of(b.begin(), b.end(), [](char c) { return c == '\0'; });
-}
-
 // `value` with `decimals` digits after the point, as std::to_chars writes it in fixed notation; its
 // length, or 0 when it does not fit. Whole numbers, which are most, are written as integers first.
 std::size_t fixedText(char* out, std::size_t room, double value, int decimals) {
@@ -245,100 +191,6 @@ void DbfTable::failField(RecNo row, const Field& f, const std::string& what) con
                 f.def.name + ": " + what);
 }
 
-AnsiString DbfTable::text(RecNo row, std::string_view fieldName) const {
-    return textOf(row, field(fieldName));
-}
-
-AnsiString DbfTable::text(RecNo row, Column field) const {
-    return textOf(row, fieldList_[field.number_]);
-}
-
-double DbfTable::number(RecNo row, std::string_view fieldName) const {
-    return numberOf(row, field(fieldName));
-}
-
-double DbfTable::number(RecNo row, Column field) const {
-    return numberOf(row, fieldList_[field.number_]);
-}
-
-AnsiString DbfTable::textOf(RecNo row, const Field& f) const {
-    const std::string_view bytes = cell(row, f);
-    switch (f.def.type) {
-        case 'C': {
-            std::string s(stripTrailingPadding(bytes));
-            if (codePage_) {
-                for (char& c : s) c = static_cast<char>(codePage_->toAnsi[static_cast<unsigned char>(c)]);
-            }
-            return AnsiString(std::move(s));
-        }
-        case 'N':
-        case 'F':
-        case 'L':
-        case 'D':
-            return AnsiString(std::string(stripPadding(bytes)));
-        case 'I':
-        case '+':
-        case 'O':
-            if (level7_ && isBlankBinary(bytes)) return AnsiString();
-            return AnsiString(numberText(numberOf(row, f)));
-        default:
-            failField(row, f, "el tipo de campo '" + std::string(1, f.def.type) + "' no se puede leer");
-    }
-}
-
-double DbfTable::parseNumber(RecNo row, const Field& f, std::string_view text) const {
-    text = stripPadding(text);
-    if (text.empty()) return 0;
-    if (text.front() == '+') text.remove_prefix(1);
-    double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        failField(row, f, "\"" + AnsiString(std::string(text)).toUtf8() + "\" no es un número");
-    }
-    return value;
-}
-
-double DbfTable::numberOf(RecNo row, const Field& f) const {
-    const std::string_view bytes = cell(row, f);
-    if (level7_ && fixedLengthOf(f.def.type) >= 4 && isBlankBinary(bytes)) return 0;
-    switch (f.def.type) {
-        case 'N':
-        case 'F':
-        case 'C':
-        case 'D':
-            return parseNumber(row, f, bytes);
-        case 'I':
-            return level7_ ? decodeLevel7Integer(bytes) : decodeLittleEndianInteger(bytes);
-        case '+':
-            if (!level7_) failField(row, f, "el tipo '+' solo existe en tablas de nivel 7");
-            return decodeLevel7Integer(bytes);
-        case 'O':
-            if (!level7_) failField(row, f, "el tipo 'O' solo existe en tablas de nivel 7");
-            return decodeDouble(bytes);
-        default:
-            failField(row, f, "el tipo de campo '" + std::string(1, f.def.type) + "' no es numérico");
-    }
-}
-
-long long DbfTable::integer(RecNo row, std::string_view fieldName) const {
-    const double value = number(row, fieldName);
-    if (value != std::floor(value) || std::fabs(value) > 9.0e15) {
-        failField(row, field(fieldName), numberText(value) + " no es un número entero");
-    }
-    return static_cast<long long>(value);
-}
-
-bool DbfTable::boolean(RecNo row, std::string_view fieldName) const {
-    const Field& f = field(fieldName);
-    if (f.def.type != 'L') failField(row, f, "no es un campo lógico");
-    const char c = cell(row, f)[0];
-    return c == 'T' || c == 't' || c == 'Y' || c == 'y';
-}
-
-std::string_view DbfTable::raw(RecNo row, std::string_view fieldName) const {
-    return cell(row, field(fieldName));
-}
-
 void DbfTable::checkWritable() const {
     if (!level7_) {
         throw Error("La tabla \"" + shown(shownAs_) + "\" no es de nivel 7 y este programa no la modifica");
@@ -460,27 +312,6 @@ AnsiString DbfTable::storedForm(const Field& f, const AnsiString& value) const {
 std::string_view DbfTable::storedView(const Field& f, const AnsiString& value) const {
     const std::string_view bytes = value.bytes();
     return f.def.type == 'C' ? cutToWidth(bytes, f.def.length) : stripPadding(bytes);
-}
-
-// How a stored cell compares in a lookup: a text without its padding, a binary number as its value. The
-// view is into the table, or into `scratch` for a form that had to be made.
-std::string_view DbfTable::compareForm(RecNo row, const Field& f, std::string& scratch) const {
-    switch (f.def.type) {
-        case 'C':
-            if (!codePage_) return stripTrailingPadding(cell(row, f));
-            [[fallthrough]];
-        case 'I':
-        case '+':
-        case 'O':
-            return scratch = textOf(row, f).bytes();
-        case 'N':
-        case 'F':
-        case 'L':
-        case 'D':
-            return stripPadding(cell(row, f));
-        default:
-            return cell(row, f);
-    }
 }
 
 std::string DbfTable::fileBytes() const {

@@ -53,6 +53,10 @@ void stampHeader(std::string& header, std::uint32_t recordCount, int year, int m
 // The language driver name of a level-7 header; empty for other levels.
 std::string_view driverName(const std::string& header, bool level7);
 
+// A cell's bytes without the blanks and zero bytes that pad it: at the end, or at both ends.
+std::string_view stripTrailingPadding(std::string_view s);
+std::string_view stripPadding(std::string_view s);
+
 // The length a binary or logical field must have; 0 for the types whose length is free.
 int fixedLengthOf(char type);
 
