@@ -67,7 +67,20 @@ std::string registryKey(const fs::path& path) {
     return key.string();
 }
 
+// A table another program holds is named in the message that stops the run.
+FileLock lockOrRefuse(const fs::path& path, FileLock::For purpose) {
+    try {
+        return FileLock(path, purpose);
+    } catch (const FileLock::Held&) {
+        throw Error("La tabla \"" + shown(path) + "\" está abierta por otro programa");
+    }
+}
+
 }  // namespace
+
+FileLock DbfTable::lockToReplace(const fs::path& path) {
+    return lockOrRefuse(path, FileLock::For::Replacing);
+}
 
 class DbfTable::Registration {
 public:
@@ -112,7 +125,7 @@ DbfTable DbfTable::open(const fs::path& path, const fs::path& shownAs) {
     t.shownAs_ = shownAs.empty() ? path : shownAs;
     t.registration_ = std::make_unique<Registration>(path, t.shownAs_);
     const std::string bytes = readWholeFile(path);
-    t.lock_ = FileLock(path);
+    t.lock_ = lockOrRefuse(path, FileLock::For::Reading);
     t.parse(bytes);
     return t;
 }

@@ -58,6 +58,9 @@ public:
     static DbfTable open(const fs::path& path, const fs::path& shownAs = {});
     // The rows of the table at `path`, deleted rows left out, without opening it (a table this process
     // has written and holds no more, such as a staged one).
+    // The lock a run takes on a table before it replaces or removes it: an Error when another program
+    // holds the table.
+    static FileLock lockToReplace(const std::filesystem::path& path);
     static std::size_t rowsIn(const fs::path& path);
 
     // A table that an error left open is released without being written back.

@@ -67,10 +67,6 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-std::string shown(const fs::path& path) {
-    return utf8Of(path);
-}
-
 fs::path pathFromUtf8(std::string_view utf8) {
     return fs::path(std::u8string(utf8.begin(), utf8.end()));
 }
@@ -156,14 +152,11 @@ FileLock::~FileLock() {
 }
 
 FileLock::FileLock(const fs::path& path, For purpose) {
-    const auto held = [&] {
-        return Error("La tabla \"" + shown(path) + "\" está abierta por otro programa");
-    };
     Descriptor file(openToLock(path));
     if (file.valid()) {
         switch (lockExclusively(file.get())) {
             case Lock::HeldElsewhere:
-                throw held();
+                throw Held{};
             case Lock::Unsupported:
                 break;
             case Lock::Taken:
@@ -172,7 +165,7 @@ FileLock::FileLock(const fs::path& path, For purpose) {
     }
     if (purpose == For::Replacing && heldUnshared(path)) {
         release();
-        throw held();
+        throw Held{};
     }
 }
 

@@ -131,8 +131,11 @@ public:
     // Replacing: on Windows the lock is also refused when another program holds the file open without
     // sharing writing and deleting (the file could not be replaced); that program takes no lock of ours.
     enum class For { Reading, Replacing };
+    // Thrown when another process holds the file; the caller says what the file is.
+    struct Held {};
     FileLock() = default;
-    // Throws when another process holds the lock; a file that cannot be locked otherwise is left unlocked.
+    // Throws Held when another process holds the lock; a file that cannot be locked otherwise is left
+    // unlocked.
     explicit FileLock(const fs::path& path, For purpose = For::Reading);
     FileLock(FileLock&& other) noexcept;
     FileLock& operator=(FileLock&& other) noexcept;

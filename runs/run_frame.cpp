@@ -25,15 +25,15 @@ formats::XmlDocument loadCentreDocument(const std::filesystem::path& path,
         throw formats::Refusal(notXml.what());
     }
     formats::XmlDocument& document = *loaded;
-    const auto root = document.root();
+    const formats::XmlElement root = document.root();
     const std::string file =
         "El archivo \"" + formats::shown(path) + "\" no es un documento de centro de ITACA: ";
-    if (!root || root->name() != centre::centro::element) {
-        throw formats::Refusal(file + "su elemento raíz es \"" + std::string(root ? root->name() : "") +
+    if (root.name() != centre::centro::element) {
+        throw formats::Refusal(file + "su elemento raíz es \"" + std::string(root.name()) +
                                "\" y no \"centro\"");
     }
     for (std::string_view attribute : requiredRootAttributes) {
-        if (!root->hasAttribute(attribute)) {
+        if (!root.hasAttribute(attribute)) {
             throw formats::Refusal(file + "a su elemento raíz le falta el atributo \"" +
                                    std::string(attribute) + "\"");
         }

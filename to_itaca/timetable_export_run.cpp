@@ -63,7 +63,7 @@ void closeTables(ExportTables& t) {
 
 // The new root keeps four of the old root's attributes and takes the export time.
 void startRoot(const formats::XmlDocument& document, formats::XmlRootWriter& out) {
-    const formats::XmlElement old = *document.root();
+    const formats::XmlElement old = document.root();
     out.attribute(centro::codigo, old.attribute(centro::codigo));
     out.attribute(centro::denominacion, old.attribute(centro::denominacion));
     out.attribute(centro::curso, old.attribute(centro::curso));

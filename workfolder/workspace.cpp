@@ -400,7 +400,7 @@ Committed Workspace::commit(const RunRecord& record) {
         for (const fs::path& file : replaced) {
             refuseLink(file);
             if (!movedAside.insert(file).second) continue;  // two restored files of one name but for case
-            if (isTableFile(utf8Of(file.filename()))) held.emplace_back(file, FileLock::For::Replacing);
+            if (isTableFile(utf8Of(file.filename()))) held.push_back(DbfTable::lockToReplace(file));
             fs::path aside = file;
             aside += withPid(kOldInfix, pid);
             moves.push_back({true, file, aside});

@@ -49,7 +49,8 @@ public:
     // Every element that the absolute element-name path ("/centro/aulas/aula") reaches, across repeated
     // section elements, in document order.
     std::vector<XmlElement> select(std::string_view path) const;
-    std::optional<XmlElement> root() const;
+    // The root element: a loaded document always has one.
+    XmlElement root() const;
 
 private:
     friend class XmlRootWriter;

@@ -384,7 +384,7 @@ std::vector<XmlElement> XmlDocument::select(std::string_view path) const {
     return found;
 }
 
-std::optional<XmlElement> XmlDocument::root() const {
+XmlElement XmlDocument::root() const {
     return XmlElement(*elements_, 0);
 }
 

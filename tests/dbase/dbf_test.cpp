@@ -330,7 +330,7 @@ TEST(Dbf, ATableIsOpenedExclusively) {
             EXPECT_NE(std::string(e.what()).find("ya está abierta"), std::string::npos);
         }
         // The operating-system lock keeps another process off the file.
-        EXPECT_THROW(FileLock{path}, Error);
+        EXPECT_THROW(FileLock{path}, FileLock::Held);
         first.close();
     }
     std::optional<FileLock> held(path);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "schema/centre_document.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "schema/centre_document.h"
 #include "tests/support/files.h"
 
 namespace formats {
@@ -88,7 +88,7 @@ TEST(Xml, EntitiesInValuesAreExpandedAsTheTreeGivesThem) {
         const auto doc = XmlDocument::parse(std::string("<!DOCTYPE centro [") + c.declarations +
                                                 "]><centro denominacion=\"" + c.value + "\"/>",
                                             "t.xml");
-        EXPECT_EQ(doc.root()->attribute("denominacion").toUtf8(), c.expected) << c.value;
+        EXPECT_EQ(doc.root().attribute("denominacion").toUtf8(), c.expected) << c.value;
     }
 }
 
@@ -121,7 +121,7 @@ TEST(Xml, ReadsTheDeclaredEncoding) {
     const auto doc = XmlDocument::parse(
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><centro denominacion=\"IES Vall d'Alb\xE0\"/>",
         "t.xml");
-    EXPECT_EQ(doc.root()->attribute("denominacion").toUtf8(), "IES Vall d'Albà");
+    EXPECT_EQ(doc.root().attribute("denominacion").toUtf8(), "IES Vall d'Albà");
 }
 
 // Windows-1252 has its own converter where libxml2 lacks one (the Windows build, without iconv).
@@ -132,7 +132,7 @@ TEST(Xml, ReadsAndWritesWindows1252) {
         writeBytes(dir / "in.xml", "<?xml version=\"1.0\" encoding=\"" + declared +
                                        "\"?>\n<centro denominacion=\"Educaci\xF3 \x80 \x8A &#322;\"/>\n");
         auto doc = XmlDocument::load(dir / "in.xml");
-        EXPECT_EQ(doc.root()->attribute("denominacion").toUtf8(), "Educació € Š ?");
+        EXPECT_EQ(doc.root().attribute("denominacion").toUtf8(), "Educació € Š ?");
         XmlRootWriter out(doc, "centro");
         out.attribute("denominacion", AnsiString::fromUtf8("Núria € ÿ"));
         out.save(dir / "out.xml");
@@ -221,7 +221,7 @@ TEST(Xml, ANewRootIsWrittenAmidEverythingOutsideTheOldOne) {
         "marcas=\"&quot;&lt;&gt;&amp;&#10;&#13;&#9;'\"/>"
         "</horarios_grupo><horarios_ocupaciones/></centro>\n<!-- despues -->\n");
     const auto again = XmlDocument::load(dir / "out.xml");
-    EXPECT_EQ(again.root()->attribute("denominacion").toUtf8(), "IES Núñez €");
+    EXPECT_EQ(again.root().attribute("denominacion").toUtf8(), "IES Núñez €");
 }
 
 TEST(Xml, SavesUtf8WithoutADeclaredEncodingAndReplacesTheTargetWhole) {

@@ -1,0 +1,11 @@
+#include "platform/error.h"
+
+#include "platform/files.h"
+
+namespace formats {
+
+std::string shown(const std::filesystem::path& path) {
+    return utf8Of(path);
+}
+
+}  // namespace formats
