@@ -56,11 +56,11 @@ public:
                            const fs::path& shownAs = {});
     // Reads the whole table at `path` into memory and holds it exclusively until close().
     static DbfTable open(const fs::path& path, const fs::path& shownAs = {});
-    // The rows of the table at `path`, deleted rows left out, without opening it (a table this process
-    // has written and holds no more, such as a staged one).
     // The lock a run takes on a table before it replaces or removes it: an Error when another program
     // holds the table.
-    static FileLock lockToReplace(const std::filesystem::path& path);
+    static FileLock lockToReplace(const fs::path& path);
+    // The rows of the table at `path`, deleted rows left out, without opening it (a table this process
+    // has written and holds no more, such as a staged one).
     static std::size_t rowsIn(const fs::path& path);
 
     // A table that an error left open is released without being written back.
