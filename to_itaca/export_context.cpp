@@ -14,6 +14,27 @@ Placement placementOf(const formats::DbfTable& soluc, formats::RecNo row) {
     return {day, day != 0 ? soluc.number(row, soluc::HORA) : 0};  // HORA is not read for a row with no day
 }
 
+void forEachPlacedRow(ExportContext& run, SolucRow kind, runs::Tally& rows,
+                      const std::function<void(formats::RecNo, const Placement&)>& write) {
+    const formats::DbfTable& t = run.tables.soluc;
+    for (formats::RecNo row : t.rows()) {
+        const bool occupation = t.text(row, soluc::ASIG) == t.text(row, soluc::TAREA);
+        if (occupation != (kind == SolucRow::Occupation)) continue;
+        const Placement placed = placementOf(t, row);
+        if (!placed.placed()) {
+            rows.add("sin colocar (DIA u HORA vacíos)");
+            continue;
+        }
+        write(row, placed);
+    }
+}
+
+const Session* sessionToWrite(ExportContext& run, const Placement& placed, runs::Tally& rows) {
+    const Session* session = lookupSession(run, placed.hour);
+    rows.add(session ? "escritas" : "pasadas por alto, su hora no está en DIASHORAST");
+    return session;
+}
+
 AnsiString dayLetter(long long day) {
     static const char* const letters[] = {"L", "M", "X", "J", "V", "S", "D"};
     return day >= 1 && day <= 7 ? AnsiString(letters[day - 1]) : AnsiString();

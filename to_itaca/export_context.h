@@ -7,9 +7,9 @@
 #include <unordered_map>
 
 #include "dbase/dbf.h"
-#include "xml/xml.h"
 #include "runs/tally.h"
 #include "to_itaca/itaca_codes.h"
+#include "xml/xml.h"
 
 namespace to_itaca {
 
@@ -72,6 +72,16 @@ AnsiString dayLetter(long long day);
 // The row of DIASHORAST a SOLUC row's hour names, found by HORA's text form (formats::numberText) in
 // DIASHORAST's HORA; nullptr when there is none.
 const Session* lookupSession(ExportContext& run, double hour);
+
+// The two kinds of SOLUC rows: an occupation row names its task as its subject (ASIG equal to TAREA).
+enum class SolucRow { Class, Occupation };
+// Each row of SOLUC of one kind, in table order, handed to `write` with its placement; a row that is not
+// placed is counted in `rows` and passed over.
+void forEachPlacedRow(ExportContext& run, SolucRow kind, runs::Tally& rows,
+                      const std::function<void(formats::RecNo, const Placement&)>& write);
+// The session of a placed row, the row counted as written; nullptr, the row counted as passed over, when
+// DIASHORAST does not have its hour.
+const Session* sessionToWrite(ExportContext& run, const Placement& placed, runs::Tally& rows);
 
 // Starts an element of the current section named `name`, with the five attributes both sections begin
 // with: the template, the day letter and the session's order and times. The caller adds its own and ends it.

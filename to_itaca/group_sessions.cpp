@@ -20,31 +20,15 @@ void WriteGroupSessions(ExportContext& run) {
     formats::XmlRootWriter& out = run.document;
     out.startElement(centre::horarios_grupo::element);
     runs::Tally& rows = run.classRows;
-    for (formats::RecNo row : t.soluc.rows()) {
-        if (t.soluc.text(row, soluc::ASIG) == t.soluc.text(row, soluc::TAREA)) continue;  // an occupation row
-        const Placement placed = placementOf(t.soluc, row);
-        if (!placed.placed()) {
-            rows.add("sin colocar (DIA u HORA vacíos)");
-            continue;
-        }
+    forEachPlacedRow(run, SolucRow::Class, rows, [&](formats::RecNo row, const Placement& placed) {
         const auto group = lookupNonEmpty(t.groups, {{grupost::ABREV, t.soluc.text(row, soluc::CODGRUPO)}});
-        if (!group) {
-            rows.add("pasadas por alto, su grupo no está en GRUPOST");
-            continue;
-        }
+        if (!group) return rows.add("pasadas por alto, su grupo no está en GRUPOST");
         const auto subject = lookupNonEmpty(t.catalogue, {{asignomt::COD, t.soluc.text(row, soluc::ASIG)}});
-        if (!subject) {
-            rows.add("pasadas por alto, su materia no está en ASIGNOMT");
-            continue;
-        }
+        if (!subject) return rows.add("pasadas por alto, su materia no está en ASIGNOMT");
         const auto teacher = lookupNonEmpty(t.teachers, {{proft::ABREV, t.soluc.text(row, soluc::PROF)}});
         const auto room = lookupNonEmpty(t.rooms, {{aulat::ABREV, t.soluc.text(row, soluc::AULA)}});
-        const Session* session = lookupSession(run, placed.hour);
-        if (!session) {
-            rows.add("pasadas por alto, su hora no está en DIASHORAST");
-            continue;
-        }
-        rows.add("escritas");
+        const Session* session = sessionToWrite(run, placed, rows);
+        if (!session) return;
         if (!teacher) rows.add("escritas sin docente (su profesor no está en PROFT)");
         if (!room) rows.add("escritas sin aula (su aula no está en AULAT)");
 
@@ -58,11 +42,11 @@ void WriteGroupSessions(ExportContext& run) {
         out.attribute(
             line::docente,
             teacher ? itacaCode(run, t.teachers, *teacher, proft::DNI, run.codes.teachers) : AnsiString());
-        out.attribute("aula", room ? itacaCode(run, t.rooms, *room, aulat::ABREV_ITACA, run.codes.rooms)
-                                   : AnsiString());
+        out.attribute(line::aula, room ? itacaCode(run, t.rooms, *room, aulat::ABREV_ITACA, run.codes.rooms)
+                                       : AnsiString());
         out.attribute(line::idioma, AnsiString());
         out.endElement();
-    }
+    });
     out.endElement();
 }
 

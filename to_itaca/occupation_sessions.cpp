@@ -18,30 +18,14 @@ void WriteOccupationSessions(ExportContext& run) {
     formats::XmlRootWriter& out = run.document;
     out.startElement(centre::horarios_ocupaciones::element);
     runs::Tally& rows = run.occupationRows;
-    for (formats::RecNo row : t.soluc.rows()) {
-        if (t.soluc.text(row, soluc::ASIG) != t.soluc.text(row, soluc::TAREA)) continue;  // a class row
-        const Placement placed = placementOf(t.soluc, row);
-        if (!placed.placed()) {
-            rows.add("sin colocar (DIA u HORA vacíos)");
-            continue;
-        }
+    forEachPlacedRow(run, SolucRow::Occupation, rows, [&](formats::RecNo row, const Placement& placed) {
         const auto occupation =
             lookupNonEmpty(t.catalogue, {{asignomt::COD, t.soluc.text(row, soluc::ASIG)}});
-        if (!occupation) {
-            rows.add("pasadas por alto, su ocupación no está en ASIGNOMT");
-            continue;
-        }
+        if (!occupation) return rows.add("pasadas por alto, su ocupación no está en ASIGNOMT");
         const auto teacher = lookupNonEmpty(t.teachers, {{proft::ABREV, t.soluc.text(row, soluc::PROF)}});
-        if (!teacher) {
-            rows.add("pasadas por alto, su profesor no está en PROFT");
-            continue;
-        }
-        const Session* session = lookupSession(run, placed.hour);
-        if (!session) {
-            rows.add("pasadas por alto, su hora no está en DIASHORAST");
-            continue;
-        }
-        rows.add("escritas");
+        if (!teacher) return rows.add("pasadas por alto, su profesor no está en PROFT");
+        const Session* session = sessionToWrite(run, placed, rows);
+        if (!session) return;
 
         startSession(run, line::element, placed, *session);
         out.attribute(line::docente, itacaCode(run, t.teachers, *teacher, proft::DNI, run.codes.teachers));
@@ -50,7 +34,7 @@ void WriteOccupationSessions(ExportContext& run) {
         out.attribute(line::ocupacion,
                       itacaCode(run, t.catalogue, *occupation, asignomt::ABREV_ITACA, run.codes.occupations));
         out.endElement();
-    }
+    });
     out.endElement();
 }
 
