@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runs/run_frame.h"
+#include "runs/run_context.h"
 
 namespace to_timetable {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dbase/dbf.h"
-#include "runs/run_frame.h"
+#include "runs/run_context.h"
 #include "runs/tally.h"
 
 namespace to_timetable {

@@ -1,6 +1,8 @@
 #include "to_timetable/conversion_run.h"
 
 #include "platform/error.h"
+#include "runs/centre_document_input.h"
+#include "runs/chooser_step.h"
 #include "runs/messages.h"
 #include "runs/template_chooser.h"
 #include "schema/centre_document.h"

@@ -1,0 +1,26 @@
+// The centre document a run reads: chosen in the open dialog, checked, loaded.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "runs/dialogs.h"
+#include "runs/main_window_state.h"
+#include "xml/xml.h"
+
+namespace runs {
+
+// Step 1 of both runs: the open dialog; a cancelled dialog leaves the path as it was.
+void chooseCentreDocument(MainWindowState& state, Dialogs& dialogs);
+
+// Refuses (with `message`, and the path and what is wrong as details) a centre document that is not a
+// file that can be read.
+void requireCentreDocument(const std::filesystem::path& path, const AnsiString& message);
+
+// Loads the centre document, refusing (formats::Refusal) with a message naming the file and the reason a
+// file that is not well-formed or whose root is not `centro`, or lacks one of `requiredRootAttributes`.
+formats::XmlDocument loadCentreDocument(const std::filesystem::path& path,
+                                        const std::vector<std::string_view>& requiredRootAttributes = {});
+
+}  // namespace runs

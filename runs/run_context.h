@@ -1,0 +1,20 @@
+// What every step of a run works on.
+#pragma once
+
+#include "runs/dialogs.h"
+#include "runs/main_window_state.h"
+#include "workfolder/workspace.h"
+#include "xml/xml.h"
+
+namespace runs {
+
+// The run document, the main window state, the work folder and the person at the screen: what every
+// step of a run works on.
+struct RunContext {
+    const formats::XmlDocument& document;
+    MainWindowState& state;
+    formats::Workspace& workspace;
+    Dialogs& dialogs;
+};
+
+}  // namespace runs

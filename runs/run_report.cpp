@@ -1,0 +1,42 @@
+#include "runs/run_report.h"
+
+#include <cstdio>
+
+#include "platform/error.h"
+#include "platform/files.h"
+
+namespace runs {
+
+std::vector<TableRows> stagedTableRows(const formats::Workspace& workspace) {
+    std::vector<TableRows> rows;
+    for (const std::string& name : workspace.stagedTables()) {
+        rows.push_back({name, workspace.rows(name)});
+    }
+    return rows;
+}
+
+std::string localTimeText() {
+    const formats::DateTime t = formats::localDateTime();
+    char text[32];
+    std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour,
+                  t.minute, t.second);
+    return text;
+}
+
+std::string reportText(std::string_view run, const RunReport& report) {
+    std::string text = "TransTavelinoItaca: " + std::string(run) + ", " + localTimeText() + "\n";
+    if (!report.tablesWritten.empty()) {
+        text += "\nTablas escritas en la carpeta de trabajo:\n";
+        for (const TableRows& t : report.tablesWritten) {
+            text += "  " + t.table + ": " + std::to_string(t.rows) + (t.rows == 1 ? " fila\n" : " filas\n");
+        }
+    }
+    if (!report.details.empty()) text += "\n";
+    for (const std::string& line : report.details) text += line + "\n";
+    text += "\n";
+    if (!report.output.empty()) text += "Documento de importación: " + formats::shown(report.output) + "\n";
+    text += "Copia de lo sustituido: " + formats::shown(report.backup) + "\n";
+    return text;
+}
+
+}  // namespace runs
