@@ -9,7 +9,7 @@
 
 namespace runs {
 
-namespace diashorast = formats::fields::diashorast;
+using namespace formats::fields;  // the tables and their fields: asigt::CPROF
 namespace {
 
 namespace centre = formats::centre;

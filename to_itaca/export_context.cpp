@@ -6,16 +6,16 @@
 
 namespace to_itaca {
 
-namespace diashorast = formats::fields::diashorast;
-namespace soluc = formats::fields::soluc;
+using namespace formats::fields;  // the tables and their fields: asigt::CPROF
 
 Placement placementOf(const formats::DbfTable& soluc, formats::RecNo row) {
     const long long day = soluc.integer(row, soluc::DIA);
     return {day, day != 0 ? soluc.number(row, soluc::HORA) : 0};  // HORA is not read for a row with no day
 }
 
-void forEachPlacedRow(ExportContext& run, SolucRow kind, runs::Tally& rows,
-                      const std::function<void(formats::RecNo, const Placement&)>& write) {
+void writeSection(ExportContext& run, std::string_view element, SolucRow kind, runs::Tally& rows,
+                  const std::function<void(formats::RecNo, const Placement&)>& write) {
+    run.document.startElement(element);
     const formats::DbfTable& t = run.tables.soluc;
     for (formats::RecNo row : t.rows()) {
         const bool occupation = t.text(row, soluc::ASIG) == t.text(row, soluc::TAREA);
@@ -27,6 +27,7 @@ void forEachPlacedRow(ExportContext& run, SolucRow kind, runs::Tally& rows,
         }
         write(row, placed);
     }
+    run.document.endElement();
 }
 
 const Session* sessionToWrite(ExportContext& run, const Placement& placed, runs::Tally& rows) {

@@ -75,10 +75,11 @@ const Session* lookupSession(ExportContext& run, double hour);
 
 // The two kinds of SOLUC rows: an occupation row names its task as its subject (ASIG equal to TAREA).
 enum class SolucRow { Class, Occupation };
-// Each row of SOLUC of one kind, in table order, handed to `write` with its placement; a row that is not
-// placed is counted in `rows` and passed over.
-void forEachPlacedRow(ExportContext& run, SolucRow kind, runs::Tally& rows,
-                      const std::function<void(formats::RecNo, const Placement&)>& write);
+// A section of the import document: its element, and in it what `write` writes for each row of SOLUC of
+// one kind, in table order, with its placement; a row that is not placed is counted in `rows` and passed
+// over.
+void writeSection(ExportContext& run, std::string_view element, SolucRow kind, runs::Tally& rows,
+                  const std::function<void(formats::RecNo, const Placement&)>& write);
 // The session of a placed row, the row counted as written; nullptr, the row counted as passed over, when
 // DIASHORAST does not have its hour.
 const Session* sessionToWrite(ExportContext& run, const Placement& placed, runs::Tally& rows);

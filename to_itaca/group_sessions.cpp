@@ -5,12 +5,9 @@
 
 namespace to_itaca {
 
-namespace asignomt = formats::fields::asignomt;
-namespace aulat = formats::fields::aulat;
-namespace grupost = formats::fields::grupost;
-namespace proft = formats::fields::proft;
-namespace soluc = formats::fields::soluc;
+using namespace formats::fields;  // the tables and their fields: asigt::CPROF
 
+using formats::RecNo;
 using runs::lookupNonEmpty;
 namespace centre = formats::centre;
 namespace line = formats::centre::horario_grupo;
@@ -18,36 +15,39 @@ namespace line = formats::centre::horario_grupo;
 void WriteGroupSessions(ExportContext& run) {
     ExportTables& t = run.tables;
     formats::XmlRootWriter& out = run.document;
-    out.startElement(centre::horarios_grupo::element);
     runs::Tally& rows = run.classRows;
-    forEachPlacedRow(run, SolucRow::Class, rows, [&](formats::RecNo row, const Placement& placed) {
-        const auto group = lookupNonEmpty(t.groups, {{grupost::ABREV, t.soluc.text(row, soluc::CODGRUPO)}});
-        if (!group) return rows.add("pasadas por alto, su grupo no está en GRUPOST");
-        const auto subject = lookupNonEmpty(t.catalogue, {{asignomt::COD, t.soluc.text(row, soluc::ASIG)}});
-        if (!subject) return rows.add("pasadas por alto, su materia no está en ASIGNOMT");
-        const auto teacher = lookupNonEmpty(t.teachers, {{proft::ABREV, t.soluc.text(row, soluc::PROF)}});
-        const auto room = lookupNonEmpty(t.rooms, {{aulat::ABREV, t.soluc.text(row, soluc::AULA)}});
-        const Session* session = sessionToWrite(run, placed, rows);
-        if (!session) return;
-        if (!teacher) rows.add("escritas sin docente (su profesor no está en PROFT)");
-        if (!room) rows.add("escritas sin aula (su aula no está en AULAT)");
+    writeSection(
+        run, centre::horarios_grupo::element, SolucRow::Class, rows, [&](RecNo row, const Placement& placed) {
+            const auto group =
+                lookupNonEmpty(t.groups, {{grupost::ABREV, t.soluc.text(row, soluc::CODGRUPO)}});
+            if (!group) return rows.add("pasadas por alto, su grupo no está en GRUPOST");
+            const auto subject =
+                lookupNonEmpty(t.catalogue, {{asignomt::COD, t.soluc.text(row, soluc::ASIG)}});
+            if (!subject) return rows.add("pasadas por alto, su materia no está en ASIGNOMT");
+            const auto teacher = lookupNonEmpty(t.teachers, {{proft::ABREV, t.soluc.text(row, soluc::PROF)}});
+            const auto room = lookupNonEmpty(t.rooms, {{aulat::ABREV, t.soluc.text(row, soluc::AULA)}});
+            const Session* session = sessionToWrite(run, placed, rows);
+            if (!session) return;
+            if (!teacher) rows.add("escritas sin docente (su profesor no está en PROFT)");
+            if (!room) rows.add("escritas sin aula (su aula no está en AULAT)");
 
-        startSession(run, line::element, placed, *session);
-        out.attribute(line::grupo, itacaCode(run, t.groups, *group, grupost::CLAVE, run.codes.groups));
-        out.attribute(line::ensenanza,
-                      itacaCode(run, t.groups, *group, grupost::ENSENANZA, run.codes.teachings));
-        out.attribute(line::curso, itacaCode(run, t.groups, *group, grupost::CLAVECURSO, run.codes.courses));
-        out.attribute(line::contenido,
-                      itacaCode(run, t.catalogue, *subject, asignomt::ABREV_ITACA, run.codes.contents));
-        out.attribute(
-            line::docente,
-            teacher ? itacaCode(run, t.teachers, *teacher, proft::DNI, run.codes.teachers) : AnsiString());
-        out.attribute(line::aula, room ? itacaCode(run, t.rooms, *room, aulat::ABREV_ITACA, run.codes.rooms)
-                                       : AnsiString());
-        out.attribute(line::idioma, AnsiString());
-        out.endElement();
-    });
-    out.endElement();
+            startSession(run, line::element, placed, *session);
+            out.attribute(line::grupo, itacaCode(run, t.groups, *group, grupost::CLAVE, run.codes.groups));
+            out.attribute(line::ensenanza,
+                          itacaCode(run, t.groups, *group, grupost::ENSENANZA, run.codes.teachings));
+            out.attribute(line::curso,
+                          itacaCode(run, t.groups, *group, grupost::CLAVECURSO, run.codes.courses));
+            out.attribute(line::contenido,
+                          itacaCode(run, t.catalogue, *subject, asignomt::ABREV_ITACA, run.codes.contents));
+            out.attribute(line::docente,
+                          teacher ? itacaCode(run, t.teachers, *teacher, proft::DNI, run.codes.teachers)
+                                  : AnsiString());
+            out.attribute(
+                line::aula,
+                room ? itacaCode(run, t.rooms, *room, aulat::ABREV_ITACA, run.codes.rooms) : AnsiString());
+            out.attribute(line::idioma, AnsiString());
+            out.endElement();
+        });
 }
 
 }  // namespace to_itaca

@@ -5,10 +5,9 @@
 
 namespace to_itaca {
 
-namespace asignomt = formats::fields::asignomt;
-namespace proft = formats::fields::proft;
-namespace soluc = formats::fields::soluc;
+using namespace formats::fields;  // the tables and their fields: asigt::CPROF
 
+using formats::RecNo;
 using runs::lookupNonEmpty;
 namespace centre = formats::centre;
 namespace line = formats::centre::horario_ocupacion;
@@ -16,26 +15,27 @@ namespace line = formats::centre::horario_ocupacion;
 void WriteOccupationSessions(ExportContext& run) {
     ExportTables& t = run.tables;
     formats::XmlRootWriter& out = run.document;
-    out.startElement(centre::horarios_ocupaciones::element);
     runs::Tally& rows = run.occupationRows;
-    forEachPlacedRow(run, SolucRow::Occupation, rows, [&](formats::RecNo row, const Placement& placed) {
-        const auto occupation =
-            lookupNonEmpty(t.catalogue, {{asignomt::COD, t.soluc.text(row, soluc::ASIG)}});
-        if (!occupation) return rows.add("pasadas por alto, su ocupación no está en ASIGNOMT");
-        const auto teacher = lookupNonEmpty(t.teachers, {{proft::ABREV, t.soluc.text(row, soluc::PROF)}});
-        if (!teacher) return rows.add("pasadas por alto, su profesor no está en PROFT");
-        const Session* session = sessionToWrite(run, placed, rows);
-        if (!session) return;
+    writeSection(
+        run, centre::horarios_ocupaciones::element, SolucRow::Occupation, rows,
+        [&](RecNo row, const Placement& placed) {
+            const auto occupation =
+                lookupNonEmpty(t.catalogue, {{asignomt::COD, t.soluc.text(row, soluc::ASIG)}});
+            if (!occupation) return rows.add("pasadas por alto, su ocupación no está en ASIGNOMT");
+            const auto teacher = lookupNonEmpty(t.teachers, {{proft::ABREV, t.soluc.text(row, soluc::PROF)}});
+            if (!teacher) return rows.add("pasadas por alto, su profesor no está en PROFT");
+            const Session* session = sessionToWrite(run, placed, rows);
+            if (!session) return;
 
-        startSession(run, line::element, placed, *session);
-        out.attribute(line::docente, itacaCode(run, t.teachers, *teacher, proft::DNI, run.codes.teachers));
-        out.attribute(line::ensenanza,
-                      itacaCode(run, t.teachers, *teacher, proft::ENSENANZA, run.codes.teachings));
-        out.attribute(line::ocupacion,
-                      itacaCode(run, t.catalogue, *occupation, asignomt::ABREV_ITACA, run.codes.occupations));
-        out.endElement();
-    });
-    out.endElement();
+            startSession(run, line::element, placed, *session);
+            out.attribute(line::docente,
+                          itacaCode(run, t.teachers, *teacher, proft::DNI, run.codes.teachers));
+            out.attribute(line::ensenanza,
+                          itacaCode(run, t.teachers, *teacher, proft::ENSENANZA, run.codes.teachings));
+            out.attribute(line::ocupacion, itacaCode(run, t.catalogue, *occupation, asignomt::ABREV_ITACA,
+                                                     run.codes.occupations));
+            out.endElement();
+        });
 }
 
 }  // namespace to_itaca

@@ -17,11 +17,11 @@ namespace centro = formats::centre::centro;
 using runs::AnsiString;
 
 // The solution table the timetable program writes; its layout is not ours.
-namespace soluc = formats::fields::soluc;
+using namespace formats::fields;  // the tables and their fields: asigt::CPROF
 constexpr std::string_view kSoluc = soluc::table;
 // The fields of SOLUC the sections read; a SOLUC without one of them is refused before anything else.
-constexpr formats::fields::Field kSolucFields[] = {soluc::ASIG,     soluc::TAREA, soluc::DIA, soluc::HORA,
-                                                   soluc::CODGRUPO, soluc::PROF,  soluc::AULA};
+constexpr Field kSolucFields[] = {soluc::ASIG,     soluc::TAREA, soluc::DIA, soluc::HORA,
+                                  soluc::CODGRUPO, soluc::PROF,  soluc::AULA};
 
 // The template chooser in export mode. The hours of SOLUC are positions in the grid of the template the
 // tables were made for: another template is read only when the user confirms it.
@@ -52,7 +52,7 @@ ExportTables openTables(const formats::Workspace& workspace) {
                    workspace.open(tables::ASIGNOMT().name),
                    workspace.open(tables::DIASHORAST().name),
                    workspace.open(tables::ASIGT().name)};
-    for (formats::fields::Field field : kSolucFields) t.soluc.width(field);  // throws for a field SOLUC lacks
+    for (Field field : kSolucFields) t.soluc.width(field);  // throws for a field SOLUC lacks
     return t;
 }
 

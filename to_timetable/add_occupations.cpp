@@ -5,7 +5,7 @@
 
 namespace to_timetable {
 
-namespace asignomt = formats::fields::asignomt;
+using namespace formats::fields;  // the tables and their fields: asigt::CPROF
 namespace {
 
 namespace ocupacion = formats::centre::ocupacion;

@@ -12,10 +12,7 @@
 
 namespace to_timetable {
 
-namespace asigt = formats::fields::asigt;
-namespace aulat = formats::fields::aulat;
-namespace grupost = formats::fields::grupost;
-namespace proft = formats::fields::proft;
+using namespace formats::fields;  // the tables and their fields: asigt::CPROF
 namespace {
 
 namespace horario_grupo = formats::centre::horario_grupo;
@@ -182,8 +179,7 @@ private:
         assignments_.setText(row, asigt::CPROF, line.teacher);
         assignments_.setText(row, asigt::CGRUP, groupCode);
         assignments_.setText(row, asigt::CAULA, line.room);
-        for (formats::fields::Field field :
-             {grupost::TURNO, grupost::NIVEL, grupost::CURSO, grupost::GRUPO}) {
+        for (Field field : {grupost::TURNO, grupost::NIVEL, grupost::CURSO, grupost::GRUPO}) {
             assignments_.setText(row, field, groups_.text(*group, field));
         }
         assignments_.setNumber(row, asigt::HORAS, 1);

@@ -10,9 +10,7 @@
 
 namespace to_timetable {
 
-namespace asignomt = formats::fields::asignomt;
-namespace asigt = formats::fields::asigt;
-namespace proft = formats::fields::proft;
+using namespace formats::fields;  // the tables and their fields: asigt::CPROF
 namespace {
 
 namespace horario_ocupacion = formats::centre::horario_ocupacion;

@@ -9,9 +9,7 @@
 
 namespace to_timetable {
 
-namespace asignomt = formats::fields::asignomt;
-namespace asigt = formats::fields::asigt;
-namespace grupost = formats::fields::grupost;
+using namespace formats::fields;  // the tables and their fields: asigt::CPROF
 namespace {
 
 namespace contenido = formats::centre::contenido;
@@ -50,8 +48,7 @@ void BuildAssignments(ConversionContext& run) {
         formats::DbfTable::Column from, to;
     };
     std::vector<Copied> copied;
-    for (formats::fields::Field field :
-         {grupost::TURNO, grupost::NIVEL, grupost::CURSO, grupost::GRUPO, grupost::CLAVE}) {
+    for (Field field : {grupost::TURNO, grupost::NIVEL, grupost::CURSO, grupost::GRUPO, grupost::CLAVE}) {
         copied.push_back({groups.column(field), assignments.column(field)});
     }
     const auto groupCode = groups.column(grupost::ABREV);

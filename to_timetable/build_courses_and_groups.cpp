@@ -7,9 +7,7 @@
 
 namespace to_timetable {
 
-namespace cursost = formats::fields::cursost;
-namespace grupost = formats::fields::grupost;
-namespace proft = formats::fields::proft;
+using namespace formats::fields;  // the tables and their fields: asigt::CPROF
 namespace {
 
 namespace centre = formats::centre;

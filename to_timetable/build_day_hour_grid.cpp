@@ -10,7 +10,7 @@
 
 namespace to_timetable {
 
-namespace diashorast = formats::fields::diashorast;
+using namespace formats::fields;  // the tables and their fields: asigt::CPROF
 namespace {
 
 using formats::AnsiString;

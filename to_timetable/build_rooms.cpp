@@ -5,7 +5,7 @@
 
 namespace to_timetable {
 
-namespace aulat = formats::fields::aulat;
+using namespace formats::fields;  // the tables and their fields: asigt::CPROF
 namespace {
 
 namespace aula = formats::centre::aula;

@@ -5,7 +5,7 @@
 
 namespace to_timetable {
 
-namespace proft = formats::fields::proft;
+using namespace formats::fields;  // the tables and their fields: asigt::CPROF
 
 namespace docente = formats::centre::docente;
 

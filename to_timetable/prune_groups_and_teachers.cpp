@@ -4,14 +4,11 @@
 
 namespace to_timetable {
 
-namespace asigt = formats::fields::asigt;
-namespace grupost = formats::fields::grupost;
-namespace proft = formats::fields::proft;
+using namespace formats::fields;  // the tables and their fields: asigt::CPROF
 namespace {
 
 using formats::DbfTable;
 using formats::RecNo;
-using formats::fields::Field;
 
 bool hasAssignment(const DbfTable& assignments, Field field, const AnsiString& code) {
     return assignments.locate({{field, code}}).has_value();

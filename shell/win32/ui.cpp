@@ -178,7 +178,7 @@ COLORREF colourRef(unsigned rgb) {
 
 HWND createControl(HWND parent, const Control& control, const wchar_t* windowClass, DWORD style, int id,
                    DWORD exStyle) {
-    const int dpi = dpiOf(parent);
+    const int dpi = layoutDpi(parent);
     HWND window = ::CreateWindowExW(
         exStyle, windowClass, wide(control.text).c_str(), WS_CHILD | WS_VISIBLE | style,
         scaled(control.x, dpi), scaled(control.y, dpi), scaled(control.width, dpi),
@@ -260,7 +260,7 @@ HFONT boldFont(int dpi) {
 }
 
 void useBoldFont(HWND label) {
-    ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont(dpiOf(label))), FALSE);
+    ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(boldFont(layoutDpi(label))), FALSE);
 }
 
 HWND ownForm(HWND window) {
