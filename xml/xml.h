@@ -41,25 +41,43 @@ public:
     // parser's own words. No network, no external DTD or entity, libxml2's entity limits kept.
     static XmlDocument load(const std::filesystem::path& path);
     static XmlDocument parse(std::string_view text, const std::filesystem::path& shownAs);
+    // Several files of one school as one document (ITACA exports a table a file): each loaded as load()
+    // does, their sections read in the order of the files. Refused, naming the files, when a file is
+    // given twice, when two roots differ in the attribute `sameIn` (the school's code), or when a section
+    // (an element under the root) holds elements in more than one file.
+    static XmlDocument loadAll(const std::vector<std::filesystem::path>& paths, std::string_view sameIn);
 
     XmlDocument(XmlDocument&&) noexcept;
     XmlDocument& operator=(XmlDocument&&) noexcept;
     ~XmlDocument();
 
     // Every element that the absolute element-name path ("/centro/aulas/aula") reaches, across repeated
-    // section elements, in document order.
+    // section elements, in document order (across the files in their order).
     std::vector<XmlElement> select(std::string_view path) const;
-    // The root element: a loaded document always has one.
+    // The root element (of the first file): a loaded document always has one.
     XmlElement root() const;
+
+    // The files read, in order (one for a document loaded from one file).
+    std::vector<std::filesystem::path> files() const;
 
 private:
     friend class XmlRootWriter;
-    XmlDocument(_xmlDoc* doc, std::unique_ptr<XmlElements> elements);
-    // What lies outside the root (declaration, document type, comments, processing instructions) and a
-    // root without attributes or children, as libxml2 keeps them; the writer copies them.
-    _xmlDoc* doc_;
-    // The root and everything in it: the elements' names and attributes, which is all the program reads.
-    std::unique_ptr<XmlElements> elements_;
+    struct FreeDoc {
+        void operator()(_xmlDoc* doc) const;
+    };
+    // One file: what lies outside the root (declaration, document type, comments, processing
+    // instructions) and a root without attributes or children, as libxml2 keeps them, which the writer
+    // copies; and the root and everything in it, the elements' names and attributes, which is all the
+    // program reads.
+    struct Part {
+        std::unique_ptr<_xmlDoc, FreeDoc> doc;
+        std::unique_ptr<XmlElements> elements;
+        std::filesystem::path file;
+    };
+    XmlDocument(_xmlDoc* doc, std::unique_ptr<XmlElements> elements, const std::filesystem::path& file);
+    _xmlDoc* firstDoc() const { return parts_.front().doc.get(); }
+
+    std::vector<Part> parts_;
 };
 
 // A copy of a document with a new root, written as it is made instead of built as a tree: the XML

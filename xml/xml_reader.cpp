@@ -15,6 +15,7 @@
 #include <cstring>
 #include <exception>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -328,12 +329,66 @@ XmlDocument XmlDocument::load(const std::filesystem::path& path) {
                 return xmlCtxtReadIO(ctxt, readPiece, nullptr, &source, nullptr, nullptr, options);
             },
             path);
-        document.emplace(XmlDocument(parsed.doc, std::move(parsed.elements)));
+        document.emplace(XmlDocument(parsed.doc, std::move(parsed.elements), path));
     } catch (const Error&) {
         if (!source.failure) throw;
     }
     if (source.failure) std::rethrow_exception(source.failure);  // what the parser read is not the file
     return std::move(*document);
+}
+
+namespace {
+
+// The sections of a file that hold elements: the elements under its root with elements of their own.
+std::vector<std::string_view> filledSections(const XmlElements& elements) {
+    std::vector<std::string_view> sections;
+    for (std::uint32_t child = elements.elements[0].firstChild; child != XmlElements::kNone;
+         child = elements.elements[child].nextSibling) {
+        if (elements.elements[child].firstChild != XmlElements::kNone)
+            sections.emplace_back(elements.elements[child].name);
+    }
+    return sections;
+}
+
+std::string quoted(const std::filesystem::path& file) {
+    return "\"" + shown(file) + "\"";
+}
+
+}  // namespace
+
+XmlDocument XmlDocument::loadAll(const std::vector<std::filesystem::path>& paths, std::string_view sameIn) {
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        for (std::size_t j = i + 1; j < paths.size(); ++j) {
+            std::error_code ec;
+            if (std::filesystem::equivalent(paths[i], paths[j], ec))
+                throw Error("El archivo " + quoted(paths[j]) + " se ha elegido dos veces");
+        }
+    }
+    XmlDocument whole = load(paths.at(0));
+    std::map<std::string_view, std::filesystem::path> sectionFile;
+    const auto addSections = [&](const Part& part) {
+        for (std::string_view section : filledSections(*part.elements)) {
+            const auto [at, first] = sectionFile.emplace(section, part.file);
+            if (!first) {
+                throw Error("La sección \"" + std::string(section) + "\" tiene datos en dos archivos, " +
+                            quoted(at->second) + " y " + quoted(part.file) + ": se leería dos veces");
+            }
+        }
+    };
+    addSections(whole.parts_.front());
+    const std::string school = whole.root().attribute(sameIn).toUtf8();
+    for (std::size_t i = 1; i < paths.size(); ++i) {
+        XmlDocument next = load(paths[i]);
+        const std::string other = next.root().attribute(sameIn).toUtf8();
+        if (other != school) {
+            throw Error("Los archivos " + quoted(paths.front()) + " y " + quoted(paths[i]) +
+                        " son de centros distintos (" + std::string(sameIn) + " \"" + school + "\" y \"" +
+                        other + "\")");
+        }
+        addSections(next.parts_.front());
+        whole.parts_.push_back(std::move(next.parts_.front()));
+    }
+    return whole;
 }
 
 XmlDocument XmlDocument::parse(std::string_view text, const std::filesystem::path& shownAs) {
@@ -343,49 +398,52 @@ XmlDocument XmlDocument::parse(std::string_view text, const std::filesystem::pat
                                      options);
         },
         shownAs);
-    return XmlDocument(parsed.doc, std::move(parsed.elements));
+    return XmlDocument(parsed.doc, std::move(parsed.elements), shownAs);
 }
 
-XmlDocument::XmlDocument(xmlDoc* doc, std::unique_ptr<XmlElements> elements)
-    : doc_(doc), elements_(std::move(elements)) {}
-
-XmlDocument::XmlDocument(XmlDocument&& other) noexcept
-    : doc_(std::exchange(other.doc_, nullptr)), elements_(std::move(other.elements_)) {}
-
-XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept {
-    if (this != &other) {
-        if (doc_) xmlFreeDoc(doc_);
-        doc_ = std::exchange(other.doc_, nullptr);
-        elements_ = std::move(other.elements_);
-    }
-    return *this;
+void XmlDocument::FreeDoc::operator()(xmlDoc* doc) const {
+    xmlFreeDoc(doc);
 }
 
-XmlDocument::~XmlDocument() {
-    if (doc_) xmlFreeDoc(doc_);
+XmlDocument::XmlDocument(xmlDoc* doc, std::unique_ptr<XmlElements> elements,
+                         const std::filesystem::path& file) {
+    parts_.push_back({std::unique_ptr<xmlDoc, FreeDoc>(doc), std::move(elements), file});
+}
+
+XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
+XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
+XmlDocument::~XmlDocument() = default;
+
+std::vector<std::filesystem::path> XmlDocument::files() const {
+    std::vector<std::filesystem::path> files;
+    for (const Part& part : parts_) files.push_back(part.file);
+    return files;
 }
 
 std::vector<XmlElement> XmlDocument::select(std::string_view path) const {
     std::vector<XmlElement> found;
     const auto names = steps(path);
-    if (names.empty() || !hasName(elements_->elements[0].name, names[0])) return found;
-    std::vector<std::uint32_t> level = {0};  // the elements reached so far
-    for (std::size_t depth = 1; depth < names.size(); ++depth) {
-        std::vector<std::uint32_t> next;
-        for (const std::uint32_t parent : level) {
-            for (std::uint32_t child = elements_->elements[parent].firstChild; child != XmlElements::kNone;
-                 child = elements_->elements[child].nextSibling) {
-                if (hasName(elements_->elements[child].name, names[depth])) next.push_back(child);
+    for (const Part& part : parts_) {
+        const XmlElements& elements = *part.elements;
+        if (names.empty() || !hasName(elements.elements[0].name, names[0])) continue;
+        std::vector<std::uint32_t> level = {0};  // the elements reached so far
+        for (std::size_t depth = 1; depth < names.size(); ++depth) {
+            std::vector<std::uint32_t> next;
+            for (const std::uint32_t parent : level) {
+                for (std::uint32_t child = elements.elements[parent].firstChild; child != XmlElements::kNone;
+                     child = elements.elements[child].nextSibling) {
+                    if (hasName(elements.elements[child].name, names[depth])) next.push_back(child);
+                }
             }
+            level = std::move(next);
         }
-        level = std::move(next);
+        for (const std::uint32_t index : level) found.push_back(XmlElement(elements, index));
     }
-    for (const std::uint32_t index : level) found.push_back(XmlElement(*elements_, index));
     return found;
 }
 
 XmlElement XmlDocument::root() const {
-    return XmlElement(*elements_, 0);
+    return XmlElement(*parts_.front().elements, 0);
 }
 
 }  // namespace formats

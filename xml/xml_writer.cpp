@@ -61,7 +61,7 @@ void appendEscaped(std::string& out, std::string_view utf8) {
 
 XmlRootWriter::XmlRootWriter(const XmlDocument& like, std::string_view rootName) : like_(like) {
     provideWindows1252();
-    xmlDoc* doc = like_.doc_;
+    xmlDoc* doc = like_.firstDoc();
     encoding_ = doc->encoding ? reinterpret_cast<const char*>(doc->encoding) : "UTF-8";
     if (xmlCharEncodingHandlerPtr encoder = xmlFindCharEncodingHandler(encoding_.c_str())) {
         out_ = xmlAllocOutputBuffer(encoder);
@@ -86,7 +86,7 @@ XmlRootWriter::~XmlRootWriter() {
 // stood, on a line of its own.
 void XmlRootWriter::writeOutside(_xmlNode* node) {
     flushText();
-    if (out_) xmlNodeDumpOutput(out_, like_.doc_, node, 0, 0, encoding_.c_str());
+    if (out_) xmlNodeDumpOutput(out_, like_.firstDoc(), node, 0, 0, encoding_.c_str());
     put(kLineEnd);
 }
 
@@ -138,7 +138,7 @@ void XmlRootWriter::endElement() {
 void XmlRootWriter::save(const std::filesystem::path& path) {
     while (!open_.empty()) endElement();
     put(kLineEnd);
-    const xmlNode* root = xmlDocGetRootElement(like_.doc_);
+    const xmlNode* root = xmlDocGetRootElement(like_.firstDoc());
     for (xmlNode* node = root ? root->next : nullptr; node; node = node->next) writeOutside(node);
     flushText();
     if (!out_ || xmlOutputBufferFlush(out_) < 0 || out_->error) {

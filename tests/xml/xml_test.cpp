@@ -117,6 +117,57 @@ TEST(Xml, EntitiesThatWouldGrowValuesPastAllMeasureRefuseTheDocument) {
     }
 }
 
+// Several files of one school (a table a file, as ITACA exports them) read as one document: the sections in
+// the order of the files, the root of the first. Refused, naming the files: a file given twice, two
+// schools, a section with data in two files (an empty section element does not count).
+TEST(Xml, SeveralFilesOfOneSchoolAreReadAsOne) {
+    TempDir dir;
+    const auto file = [&](const char* name, const std::string& body) {
+        writeBytes(dir / name, "<?xml version=\"1.0\"?>\n" + body);
+        return dir / name;
+    };
+    const auto groups = file("grupos.xml",
+                             "<centro codigo=\"46000001\" denominacion=\"IES A\"><grupos>"
+                             "<grupo codigo=\"G1\"/><grupo codigo=\"G2\"/></grupos><docentes/></centro>");
+    const auto teachers = file("docentes.xml",
+                               "<centro codigo=\"46000001\"><grupos/><docentes>"
+                               "<docente documento=\"D1\"/></docentes></centro>");
+    const auto moreGroups =
+        file("mas.xml", "<centro codigo=\"46000001\"><grupos><grupo codigo=\"G3\"/></grupos></centro>");
+    const auto otherSchool = file("otro.xml", "<centro codigo=\"12000002\"><aulas><aula/></aulas></centro>");
+
+    const XmlDocument doc = XmlDocument::loadAll({teachers, groups}, "codigo");
+    EXPECT_EQ(doc.files(), (std::vector<fs::path>{teachers, groups}));
+    EXPECT_EQ(doc.root().attribute("codigo").toUtf8(), "46000001");
+    EXPECT_FALSE(doc.root().hasAttribute("denominacion"));  // the first file's root
+    std::vector<std::string> codes;
+    for (const XmlElement& g : doc.select("/centro/grupos/grupo"))
+        codes.push_back(g.attribute("codigo").toUtf8());
+    EXPECT_EQ(codes, (std::vector<std::string>{"G1", "G2"}));
+    EXPECT_EQ(doc.select("/centro/docentes/docente").size(), 1u);
+
+    const struct {
+        std::vector<fs::path> files;
+        std::string says;
+    } refused[] = {
+        {{groups, teachers, groups}, "El archivo \"" + shown(groups) + "\" se ha elegido dos veces"},
+        {{groups, moreGroups},
+         "La sección \"grupos\" tiene datos en dos archivos, \"" + shown(groups) + "\" y \"" +
+             shown(moreGroups) + "\""},
+        {{teachers, otherSchool},
+         "Los archivos \"" + shown(teachers) + "\" y \"" + shown(otherSchool) +
+             "\" son de centros distintos (codigo \"46000001\" y \"12000002\")"},
+    };
+    for (const auto& r : refused) {
+        try {
+            XmlDocument::loadAll(r.files, "codigo");
+            ADD_FAILURE() << r.says;
+        } catch (const Error& e) {
+            EXPECT_NE(std::string(e.what()).find(r.says), std::string::npos) << e.what();
+        }
+    }
+}
+
 TEST(Xml, ReadsTheDeclaredEncoding) {
     const auto doc = XmlDocument::parse(
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><centro denominacion=\"IES Vall d'Alb\xE0\"/>",
