@@ -10,10 +10,10 @@
 #include "batch/batch_dialogs.h"
 #include "batch/options.h"
 #include "platform/files.h"
-#include "workfolder/workspace.h"
 #include "runs/restore_run.h"
 #include "to_itaca/timetable_export_run.h"
 #include "to_timetable/conversion_run.h"
+#include "workfolder/workspace.h"
 
 namespace {
 

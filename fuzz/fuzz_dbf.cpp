@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/error.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/error.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 #include <map>
 #include <string>
 
-#include "schema/centre_document.h"
 #include "dbase/dbf.h"
 #include "platform/error.h"
 #include "platform/files.h"
-#include "xml/xml.h"
 #include "runs/dialogs.h"
 #include "runs/main_window_state.h"
 #include "runs/run_frame.h"
 #include "runs/template_chooser.h"
+#include "schema/centre_document.h"
 #include "to_itaca/timetable_export_run.h"
 #include "to_timetable/conversion_run.h"
+#include "xml/xml.h"
 
 namespace fuzzing {
 

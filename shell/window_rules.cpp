@@ -4,9 +4,9 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
-#include "text/text.h"
 #include "shell/controls.h"
 #include "shell/ini_file.h"
+#include "text/text.h"
 
 namespace shell {
 namespace {

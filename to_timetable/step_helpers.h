@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "dbase/dbf.h"
-#include "xml/xml.h"
 #include "runs/lookups.h"
 #include "to_timetable/conversion_context.h"
+#include "xml/xml.h"
 
 namespace to_timetable {
 

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <exception>
 
-#include "workfolder/workspace.h"
 #include "shell/qt/dialogs.h"
 #include "shell/qt/text.h"
 #include "shell/qt/tmform.h"
 #include "shell/window_rules.h"
+#include "workfolder/workspace.h"
 
 namespace {
 

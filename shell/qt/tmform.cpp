@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 
 #include "platform/error.h"
-#include "text/text.h"
 #include "shell/controls.h"
 #include "shell/qt/embedding.h"
 #include "shell/qt/gradient_panel.h"
@@ -20,6 +19,7 @@
 #include "shell/qt/table_widgets.h"
 #include "shell/qt/text.h"
 #include "shell/window_rules.h"
+#include "text/text.h"
 #include "to_itaca/timetable_export_run.h"
 #include "to_timetable/conversion_run.h"
 

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "platform/files.h"
-#include "workfolder/workspace.h"
 #include "shell/win32/gradient_panel.h"
 #include "shell/win32/message_box.h"
 #include "shell/win32/tmform.h"
 #include "shell/win32/tplantillas.h"
 #include "shell/win32/ui.h"
 #include "shell/window_rules.h"
+#include "workfolder/workspace.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "text/text.h"
 #include "shell/controls.h"
+#include "text/text.h"
 
 namespace shell::win32 {
 

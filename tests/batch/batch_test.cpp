@@ -7,9 +7,9 @@
 
 #include "dbase/dbf.h"
 #include "platform/files.h"
-#include "workfolder/workspace.h"
 #include "tests/batch/batch_fixture.h"
 #include "tests/support/centre_fixture.h"
+#include "workfolder/workspace.h"
 
 namespace {
 

@@ -7,13 +7,13 @@
 #include <regex>
 
 #include "platform/files.h"
-#include "schema/literals.h"
-#include "workfolder/workspace.h"
 #include "runs/restore_run.h"
+#include "schema/literals.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_dialogs.h"
 #include "to_itaca/timetable_export_run.h"
 #include "to_timetable/conversion_run.h"
+#include "workfolder/workspace.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "xml/xml.h"
 #include "tests/support/files.h"
+#include "xml/xml.h"
 
 namespace testing_support {
 

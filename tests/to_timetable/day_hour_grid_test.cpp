@@ -121,7 +121,8 @@ TEST(DayHourGrid, AnEntryThatDoesNotParseIsAClearError) {
             ADD_FAILURE() << entry;
         } catch (const formats::Error& e) {
             // The entry between quotes: an empty one is named too.
-            EXPECT_NE(std::string(e.what()).find("\"" + std::string(entry) + "\""), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("\"" + std::string(entry) + "\""), std::string::npos)
+                << e.what();
         }
     }
 }

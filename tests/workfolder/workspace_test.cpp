@@ -7,9 +7,9 @@
 #include <unistd.h>
 #endif
 
-#include "workfolder/backups.h"
 #include "platform/error.h"
 #include "tests/support/files.h"
+#include "workfolder/backups.h"
 
 namespace formats {
 namespace {
