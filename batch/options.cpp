@@ -30,11 +30,13 @@ std::optional<AnsiString> languageOption(const AnsiString& text) {
 
 const char* usageText() {
     return "Uso:\n"
-           "  TransTavelinoItaca-batch exportar CENTRO.xml [--work-dir DIR] [--plantilla CODIGO] [--idioma "
+           "  TransTavelinoItaca-batch exportar CENTRO.xml [MÁS.xml ...] [--work-dir DIR] [--plantilla "
+           "CODIGO] [--idioma "
            "TEXTO]\n"
            "                                               [--todas-plantillas] [--quitar-sin-clases]\n"
            "                                               [--documento-incompleto]\n"
-           "  TransTavelinoItaca-batch importar CENTRO.xml [--work-dir DIR] [--plantilla CODIGO] [--idioma "
+           "  TransTavelinoItaca-batch importar CENTRO.xml [MÁS.xml ...] [--work-dir DIR] [--plantilla "
+           "CODIGO] [--idioma "
            "TEXTO]\n"
            "  TransTavelinoItaca-batch restaurar [--work-dir DIR] [--copia NOMBRE] [--listar]\n"
            "  TransTavelinoItaca-batch --help | --version\n"
@@ -125,8 +127,8 @@ ParseResult parseOptions(const std::vector<std::string>& arguments) {
             options.documentoIncompleto = true;
         } else if (arg.rfind("-", 0) == 0 && arg != "-") {
             return UsageError{"opción desconocida: " + std::string(args[i])};
-        } else if (!haveDocument && !restoring) {
-            options.centreDocument = formats::pathFromUtf8(arg);
+        } else if (!restoring) {
+            options.centreDocuments.push_back(formats::pathFromUtf8(arg));
             haveDocument = true;
         } else {
             return UsageError{"sobra el argumento: " + std::string(arg)};

@@ -15,7 +15,7 @@ enum class Direction { Exportar, Importar, Restaurar };
 
 struct Options {
     Direction direction = Direction::Exportar;
-    std::filesystem::path centreDocument;
+    std::vector<std::filesystem::path> centreDocuments;  // one file, or several of one school
     std::optional<std::filesystem::path> workDir;
     std::optional<formats::AnsiString> plantilla;  // typed into the chooser's template box
     formats::AnsiString idioma;                    // the main window's language box before the run

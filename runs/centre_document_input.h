@@ -16,11 +16,12 @@ void chooseCentreDocument(MainWindowState& state, Dialogs& dialogs);
 
 // Refuses (with `message`, and the path and what is wrong as details) a centre document that is not a
 // file that can be read.
-void requireCentreDocument(const std::filesystem::path& path, const AnsiString& message);
+void requireCentreDocument(const std::vector<std::filesystem::path>& paths, const AnsiString& message);
 
-// Loads the centre document, refusing (formats::Refusal) with a message naming the file and the reason a
-// file that is not well-formed or whose root is not `centro`, or lacks one of `requiredRootAttributes`.
-formats::XmlDocument loadCentreDocument(const std::filesystem::path& path,
+// Loads the centre document, one file or several of one school read as one, refusing (formats::Refusal)
+// with a message naming the file and the reason a file that is not well-formed or whose root is not
+// `centro`, or lacks one of `requiredRootAttributes`, and files that do not make one document.
+formats::XmlDocument loadCentreDocument(const std::vector<std::filesystem::path>& paths,
                                         const std::vector<std::string_view>& requiredRootAttributes = {});
 
 }  // namespace runs

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <vector>
 #include <string>
 
 #include "text/text.h"
@@ -31,6 +32,12 @@ public:
     virtual ~Dialogs() = default;
     // The open dialog for the centre document; nullopt when cancelled.
     virtual std::optional<std::filesystem::path> openCentreDocument() = 0;
+    // The same for a face that takes several files of one school (ITACA's exports of a table each), in the
+    // order they are to be read; empty when cancelled. One file by default.
+    virtual std::vector<std::filesystem::path> openCentreDocuments() {
+        if (auto one = openCentreDocument()) return {*one};
+        return {};
+    }
     // A plain message box with the application title and "Aceptar".
     virtual void inform(const AnsiString& text) = 0;
     // The same box with details the user can open (UTF-8): the run's report, the reason of a refusal.

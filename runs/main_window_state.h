@@ -12,7 +12,8 @@ namespace runs {
 using formats::AnsiString;
 
 struct MainWindowState {
-    std::filesystem::path centreDocumentPath;  // the file chosen last in either direction
+    // The files chosen last in either direction, read as one document; the first names the import document.
+    std::vector<std::filesystem::path> centreDocuments;
     AnsiString templateCode;
     AnsiString templateTurn;
     std::vector<AnsiString> sessionList;                       // the hidden ListBoxPlanti

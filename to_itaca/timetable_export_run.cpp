@@ -87,15 +87,14 @@ runs::RunReport runTimetableExport(runs::MainWindowState& state, runs::Dialogs& 
         state, dialogs, workFolder, "importar", [&](formats::Workspace& workspace, runs::RunReport& report) {
             dialogs.inform(runs::messages::kOpenCentreDocumentFirst);
             runs::chooseCentreDocument(state, dialogs);
-            runs::requireCentreDocument(state.centreDocumentPath,
-                                        runs::messages::kNoCentreDocumentOrSolution);
+            runs::requireCentreDocument(state.centreDocuments, runs::messages::kNoCentreDocumentOrSolution);
             if (!workspace.find(kSoluc)) {
                 throw formats::Refusal(runs::messages::kNoCentreDocumentOrSolution.toUtf8(),
                                        "No existe la tabla SOLUC en la carpeta de trabajo \"" +
                                            formats::shown(workspace.folder()) + "\".");
             }
             formats::XmlDocument document = runs::loadCentreDocument(
-                state.centreDocumentPath,
+                state.centreDocuments,
                 {centro::codigo, centro::denominacion, centro::curso, centro::version});
             chooseTemplate(document, state, dialogs, workspace);
             runs::RunContext run{document, state, workspace, dialogs};
@@ -112,7 +111,7 @@ runs::RunReport runTimetableExport(runs::MainWindowState& state, runs::Dialogs& 
             report.details = exporting.reportLines();
             closeTables(tables);
             // The import document joins the commit of the rebuilt DIASHORAST: both appear, or neither.
-            report.output = importDocumentPath(state.centreDocumentPath);
+            report.output = importDocumentPath(state.centreDocuments.front());
             importDocument.save(workspace.stageFile(report.output));
         });
 }

@@ -66,8 +66,8 @@ runs::RunReport runConversion(runs::MainWindowState& state, runs::Dialogs& dialo
     return runs::inWorkspace(
         state, dialogs, workFolder, "exportar", [&](formats::Workspace& workspace, runs::RunReport& report) {
             runs::chooseCentreDocument(state, dialogs);
-            runs::requireCentreDocument(state.centreDocumentPath, runs::messages::kNoFile);
-            const formats::XmlDocument document = runs::loadCentreDocument(state.centreDocumentPath);
+            runs::requireCentreDocument(state.centreDocuments, runs::messages::kNoFile);
+            const formats::XmlDocument document = runs::loadCentreDocument(state.centreDocuments);
             confirmCompleteDocument(document, dialogs);
             chooseTemplate(document, state, dialogs);
             dialogs.busy(true);

@@ -57,8 +57,9 @@ public:
     // The root element (of the first file): a loaded document always has one.
     XmlElement root() const;
 
-    // The files read, in order (one for a document loaded from one file).
+    // The files read, in order (one for a document loaded from one file), and the root of each.
     std::vector<std::filesystem::path> files() const;
+    std::vector<XmlElement> roots() const;
 
 private:
     friend class XmlRootWriter;

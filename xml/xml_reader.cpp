@@ -442,6 +442,12 @@ std::vector<XmlElement> XmlDocument::select(std::string_view path) const {
     return found;
 }
 
+std::vector<XmlElement> XmlDocument::roots() const {
+    std::vector<XmlElement> roots;
+    for (const Part& part : parts_) roots.push_back(XmlElement(*part.elements, 0));
+    return roots;
+}
+
 XmlElement XmlDocument::root() const {
     return XmlElement(*parts_.front().elements, 0);
 }

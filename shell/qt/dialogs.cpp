@@ -27,8 +27,8 @@ std::optional<std::filesystem::path> QtDialogs::openCentreDocument() {
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter("*.xml (*.xml)");
     dialog.setDefaultSuffix("xml");
-    if (!state_.centreDocumentPath.empty()) {
-        dialog.setDirectory(QFileInfo(toQt(state_.centreDocumentPath)).absolutePath());
+    if (!state_.centreDocuments.empty()) {
+        dialog.setDirectory(QFileInfo(toQt(state_.centreDocuments.front())).absolutePath());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return pathFromQt(dialog.selectedFiles().front());

@@ -17,9 +17,9 @@ namespace shell::win32 {
 
 std::optional<std::filesystem::path> Win32Dialogs::openCentreDocument() {
     wchar_t chosen[MAX_PATH * 4] = L"";
-    const std::wstring folder = state_.centreDocumentPath.empty()
+    const std::wstring folder = state_.centreDocuments.empty()
                                     ? std::wstring()
-                                    : state_.centreDocumentPath.parent_path().wstring();
+                                    : state_.centreDocuments.front().parent_path().wstring();
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner_;

@@ -144,7 +144,7 @@ TEST(Batch, UsageErrorsEndWithExitTwoAndTheUsage) {
         {},
         {"convertir", "x.xml"},
         {"exportar"},
-        {"exportar", "a.xml", "b.xml"},
+        {"restaurar", "a.xml"},  // restaurar reads no document
         {"exportar", "a.xml", "--plantilla"},
         {"exportar", "a.xml", "--desconocida"},
 #ifndef _WIN32  // a Windows command line is UTF-16, which cannot carry what is not text

@@ -84,11 +84,11 @@ TEST(ConversionRun, ACancelledDialogUsesThePathChosenLast) {
     f.dialogs.openAnswers = {f.dir / "missing.xml", std::nullopt, doc, std::nullopt};
     EXPECT_EQ(f.run().outcome, RunOutcome::InputMissing);
     EXPECT_EQ(f.run().outcome, RunOutcome::InputMissing);  // cancelled: the missing path again
-    EXPECT_EQ(f.state.centreDocumentPath, f.dir / "missing.xml");
+    EXPECT_EQ(f.state.centreDocuments, std::vector<fs::path>{f.dir / "missing.xml"});
     formats::FileOperations::arm(3, 0);  // the first file operation after taking the work folder fails
     EXPECT_EQ(f.run().outcome, RunOutcome::Failed);  // a good document, but a full disk
     formats::FileOperations::disarm();
-    EXPECT_EQ(f.state.centreDocumentPath, doc);
+    EXPECT_EQ(f.state.centreDocuments, std::vector<fs::path>{doc});
     EXPECT_EQ(f.run().outcome, RunOutcome::Finished);  // cancelled: the document of the failed attempt
     EXPECT_EQ(f.state.templateCode.toUtf8(), "PL1");
 }
