@@ -1,8 +1,12 @@
 #include "shell/qt/message_box.h"
 
+#include <algorithm>
+
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpacerItem>
 
 #include "shell/controls.h"
@@ -29,6 +33,16 @@ bool questionBox(QWidget* parent, const QString& title, const QString& text, boo
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
     QPushButton* yes = box.addButton("&Si", QMessageBox::YesRole);
     QPushButton* no = box.addButton("&No", QMessageBox::NoRole);
+    // The questions are set in lines of their own: the text is as wide as its longest line, within three
+    // quarters of the screen, so that the lines break where the text breaks them (QMessageBox would wrap
+    // them at half the screen's width).
+    if (auto* label = box.findChild<QLabel*>("qt_msgbox_label")) {
+        int longest = 0;
+        for (const QString& line : text.split('\n'))
+            longest = std::max(longest, label->fontMetrics().horizontalAdvance(line));
+        const int screen = box.screen()->availableGeometry().width();
+        label->setMinimumWidth(std::min(longest + label->fontMetrics().averageCharWidth(), screen * 3 / 4));
+    }
     box.setDefaultButton(defaultsToNo ? no : yes);
     box.setEscapeButton(no);
     box.exec();

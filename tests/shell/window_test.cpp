@@ -50,6 +50,7 @@ public:
     std::vector<QMessageBox::Icon> icons;
     std::vector<QString> details;
     std::vector<QString> defaults;  // the button Enter would press
+    std::vector<bool> linesWhole;   // each box's text as wide as its longest line: no line broken again
     QStringList fileDialog;         // title, filters and default suffix of the last open dialog
     QString boxScreenshots;         // when set, each box is saved as "<this>-N.png" (its details open too)
 
@@ -74,6 +75,11 @@ private:
             titles.push_back(box->windowTitle());
             icons.push_back(box->icon());
             details.push_back(box->detailedText());
+            const auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+            int longest = 0;
+            for (const QString& line : box->text().split('\n'))
+                longest = std::max(longest, label->fontMetrics().horizontalAdvance(line));
+            linesWhole.push_back(label->width() >= longest);
             if (!boxScreenshots.isEmpty()) saveBox(*box);
             defaults.push_back(box->defaultButton() ? box->defaultButton()->text() : QString());
             QStringList texts;
@@ -245,6 +251,7 @@ TEST(Window, AFinishedStandaloneRunDisablesBothDirections) {
     EXPECT_EQ(pilot.icons[0], QMessageBox::Question);
     EXPECT_EQ(pilot.buttons[0], (QStringList{"&Si", "&No"}));
     EXPECT_TRUE(pilot.messages[0].startsWith(QString(23, ' ') + "!!! I M P O R T A N T E !!!"));
+    EXPECT_TRUE(pilot.linesWhole[0]);  // the question's six lines break only where its text does
     EXPECT_EQ(pilot.buttons[1], (QStringList{"Aceptar"}));
     EXPECT_EQ(pilot.icons[1], QMessageBox::NoIcon);
     EXPECT_EQ(pilot.messages.back(), "Proceso finalizado");
