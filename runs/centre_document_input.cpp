@@ -33,8 +33,7 @@ formats::XmlDocument loadCentreDocument(const std::vector<std::filesystem::path>
                                         const std::vector<std::string_view>& requiredRootAttributes) {
     std::optional<formats::XmlDocument> loaded;
     try {
-        loaded = paths.size() == 1 ? formats::XmlDocument::load(paths.front())
-                                   : formats::XmlDocument::loadAll(paths, centre::centro::codigo);
+        loaded = formats::XmlDocument::loadAll(paths, centre::centro::codigo);
     } catch (const formats::Error& notXml) {
         throw formats::Refusal(notXml.what());
     }

@@ -29,21 +29,19 @@ void refuseLink(const fs::path& path) {
 
 // The longest path a run makes below the work folder: a backup's temporary run folder, with room for the
 // name of the import document it may keep.
-std::size_t longestNameBelow() {
-    const std::string runFolder = "/" + std::string(kBackupsFolder) + "/.0000-00-00_00-00-00-restaurar-100" +
-                                  std::string(kTempInfix) + "4294967295/";
-    return runFolder.size() + 64;
-}
+constexpr std::size_t kLongestNameBelow = std::string_view("/").size() + kBackupsFolder.size() +
+                                          std::string_view("/.0000-00-00_00-00-00-restaurar-100").size() +
+                                          kTempInfix.size() + std::string_view("4294967295/").size() + 64;
 
 // A work folder whose path leaves no room for the names a run makes in it is refused before anything is
 // written there.
 void requireRoomForNames(const fs::path& folder) {
     const std::size_t longest = longestPath(), length = folder.native().size();
-    if (length + longestNameBelow() > longest) {
+    if (length + kLongestNameBelow > longest) {
         throw Refusal(
             "La ruta de la carpeta de trabajo es demasiado larga: el programa no cabría en ella con "
             "los archivos que crea (se admiten rutas de hasta " +
-                std::to_string(longest - longestNameBelow()) + " caracteres; esta tiene " +
+                std::to_string(longest - kLongestNameBelow) + " caracteres; esta tiene " +
                 std::to_string(length) + ").",
             shown(folder));
     }

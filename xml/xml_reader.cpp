@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -339,13 +340,14 @@ XmlDocument XmlDocument::load(const std::filesystem::path& path) {
 
 namespace {
 
-// The sections of a file that hold elements: the elements under its root with elements of their own.
-std::vector<std::string_view> filledSections(const XmlElements& elements) {
-    std::vector<std::string_view> sections;
+// The sections of a file that hold elements: the names of the elements under its root with elements of
+// their own, each once (a file may repeat a section, as two `aulas` give the `aula`s of both).
+std::set<std::string_view> filledSections(const XmlElements& elements) {
+    std::set<std::string_view> sections;
     for (std::uint32_t child = elements.elements[0].firstChild; child != XmlElements::kNone;
          child = elements.elements[child].nextSibling) {
         if (elements.elements[child].firstChild != XmlElements::kNone)
-            sections.emplace_back(elements.elements[child].name);
+            sections.insert(elements.elements[child].name);
     }
     return sections;
 }

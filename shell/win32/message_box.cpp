@@ -32,9 +32,6 @@ LRESULT CALLBACK boxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             if (box) box->answered = true;
             closeModal(window);
             return 0;
-        case WM_DPICHANGED:
-            followDpi(window, HIWORD(wParam), reinterpret_cast<RECT*>(lParam));
-            return 0;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
 }

@@ -221,9 +221,6 @@ LRESULT CALLBACK mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         case WM_HELP:
             showHelpFor(window, lParam);
             return TRUE;
-        case WM_DPICHANGED:
-            followDpi(window, HIWORD(wParam), reinterpret_cast<RECT*>(lParam));
-            return 0;
         case WM_DPICHANGED_AFTERPARENT:  // embedded: the host's window moved to another monitor
             followDpi(window, dpiOf(window));
             return 0;

@@ -118,9 +118,6 @@ LRESULT CALLBACK chooserProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         case WM_CLOSE:
             closeModal(window);
             return 0;
-        case WM_DPICHANGED:
-            followDpi(window, HIWORD(wParam), reinterpret_cast<RECT*>(lParam));
-            return 0;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
 }

@@ -13,10 +13,24 @@
 namespace shell::win32 {
 namespace {
 
-// The classes of the converter's forms: the main window, the chooser, the boxes.
-std::vector<std::wstring>& formClasses() {
-    static std::vector<std::wstring> classes;
+// The classes of the converter's forms (the main window, the chooser, the boxes) by their atom, with the
+// procedure of each.
+std::map<ATOM, WNDPROC>& forms() {
+    static std::map<ATOM, WNDPROC> classes;
     return classes;
+}
+
+ATOM classOf(HWND window) {
+    return static_cast<ATOM>(::GetClassWord(window, GCW_ATOM));
+}
+
+// Every form follows its window to a monitor of another DPI; the rest is the form's own procedure.
+LRESULT CALLBACK formProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DPICHANGED) {
+        followDpi(window, HIWORD(wParam), reinterpret_cast<RECT*>(lParam));
+        return 0;
+    }
+    return ::CallWindowProcW(forms().at(classOf(window)), window, message, wParam, lParam);
 }
 
 // One of the program's icons (resource_ids.h) at a size; nullptr for a program that carries none.
@@ -59,6 +73,8 @@ Function user32(const char* name) {
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), name)));
 }
 
+}  // namespace
+
 std::vector<HWND> descendants(HWND parent) {
     std::vector<HWND> found;
     ::EnumChildWindows(
@@ -70,8 +86,6 @@ std::vector<HWND> descendants(HWND parent) {
         reinterpret_cast<LPARAM>(&found));
     return found;
 }
-
-}  // namespace
 
 bool isClass(HWND window, const wchar_t* name) {
     wchar_t kind[64] = L"";
@@ -154,12 +168,10 @@ void setGlyph(HWND button, int id) {
 }
 
 void registerFormClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
-    auto& forms = formClasses();
-    if (std::find(forms.begin(), forms.end(), name) == forms.end()) forms.push_back(name);
-    registerWindowClass(instance, name, procedure);
+    if (const ATOM atom = registerWindowClass(instance, name, formProc)) forms()[atom] = procedure;
 }
 
-void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
+ATOM registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = procedure;
@@ -169,7 +181,9 @@ void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC proced
     wc.hIconSm = programIcon(16);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = name;
-    ::RegisterClassExW(&wc);
+    if (const ATOM atom = ::RegisterClassExW(&wc)) return atom;
+    // Registered before (the tests register the classes once per suite): its atom.
+    return static_cast<ATOM>(::GetClassInfoExW(instance, name, &wc));
 }
 
 COLORREF colourRef(unsigned rgb) {
@@ -265,9 +279,7 @@ void useBoldFont(HWND label) {
 
 HWND ownForm(HWND window) {
     for (HWND w = window; w && w != ::GetDesktopWindow(); w = ::GetAncestor(w, GA_PARENT)) {
-        wchar_t kind[64] = L"";
-        ::GetClassNameW(w, kind, 64);
-        if (std::find(formClasses().begin(), formClasses().end(), kind) != formClasses().end()) return w;
+        if (forms().count(classOf(w))) return w;
     }
     return nullptr;
 }

@@ -42,12 +42,15 @@ HWND createCentredPopup(HWND owner, const wchar_t* windowClass, std::string_view
 // carries no icons.
 void setGlyph(HWND button, int id);
 
-// Registers a window class of this program with the form's background and the program's icon.
-void registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure);
-// The same for a form, whose keys the message loop hands to it (see isFormMessage).
+// Registers a window class of this program with the form's background and the program's icon; its atom.
+ATOM registerWindowClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure);
+// The same for a form, whose keys the message loop hands to it (see isFormMessage) and which follows its
+// window to a monitor of another DPI (WM_DPICHANGED) before `procedure` sees a message.
 void registerFormClass(HINSTANCE instance, const wchar_t* name, WNDPROC procedure);
 
 bool isClass(HWND window, const wchar_t* name);
+// Every window under `parent`, at any depth, parents before their children.
+std::vector<HWND> descendants(HWND parent);
 // A window's rectangle in its parent's client area.
 RECT placeInParent(HWND window);
 // A window moved `dx` pixels to the right and made `dwidth` wider, in its parent.

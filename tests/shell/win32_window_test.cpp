@@ -37,18 +37,6 @@ std::wstring classOf(HWND window) {
     return name;
 }
 
-std::vector<HWND> children(HWND parent) {
-    std::vector<HWND> found;
-    ::EnumChildWindows(
-        parent,
-        [](HWND child, LPARAM list) {
-            reinterpret_cast<std::vector<HWND>*>(list)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 // A window's text, in this process or another: WM_GETTEXT crosses processes, GetWindowTextW does not.
 std::wstring textOf(HWND window) {
     std::wstring text(static_cast<std::size_t>(::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
@@ -64,7 +52,7 @@ void click(HWND button) {
 
 // A control of the main window by its id (controls lie in the panels).
 HWND control(HWND form, int id) {
-    for (HWND child : children(form)) {
+    for (HWND child : descendants(form)) {
         if (::GetDlgCtrlID(child) == id) return child;
     }
     return nullptr;
@@ -270,7 +258,7 @@ struct Autopilot {
         std::wstring text, more;
         std::vector<std::wstring> labels;
         HWND defaultButton = nullptr;
-        for (HWND child : children(box)) {
+        for (HWND child : descendants(box)) {
             const std::wstring kind = classOf(child);
             if (kind == L"Static" || kind == L"STATIC") {
                 if (!textOf(child).empty()) text = textOf(child);

@@ -131,7 +131,8 @@ TEST(Xml, SeveralFilesOfOneSchoolAreReadAsOne) {
                              "<grupo codigo=\"G1\"/><grupo codigo=\"G2\"/></grupos><docentes/></centro>");
     const auto teachers = file("docentes.xml",
                                "<centro codigo=\"46000001\"><grupos/><docentes>"
-                               "<docente documento=\"D1\"/></docentes></centro>");
+                               "<docente documento=\"D1\"/></docentes><docentes>"
+                               "<docente documento=\"D2\"/></docentes></centro>");
     const auto moreGroups =
         file("mas.xml", "<centro codigo=\"46000001\"><grupos><grupo codigo=\"G3\"/></grupos></centro>");
     const auto otherSchool = file("otro.xml", "<centro codigo=\"12000002\"><aulas><aula/></aulas></centro>");
@@ -144,7 +145,7 @@ TEST(Xml, SeveralFilesOfOneSchoolAreReadAsOne) {
     for (const XmlElement& g : doc.select("/centro/grupos/grupo"))
         codes.push_back(g.attribute("codigo").toUtf8());
     EXPECT_EQ(codes, (std::vector<std::string>{"G1", "G2"}));
-    EXPECT_EQ(doc.select("/centro/docentes/docente").size(), 1u);
+    EXPECT_EQ(doc.select("/centro/docentes/docente").size(), 2u);  // a section twice in one file: both
 
     const struct {
         std::vector<fs::path> files;
