@@ -134,7 +134,9 @@ TEST(WorkFolder, ATableOpenedWithoutSharingStopsTheRun) {
 TEST(WorkFolder, APathTooLongForTheRunsNamesIsRefusedBeforeAnythingIsWritten) {
     BatchFixture f;
     fs::path work = f.dir.path();
-    const std::size_t wanted = formats::longestPath() - 60;
+    // Short of what the system takes, but without room for the run's own names (a backup's temporary
+    // folder and a file in it take some 140 characters).
+    const std::size_t wanted = formats::longestPath() - 100;
     while (work.native().size() < wanted) {
         const std::size_t room = wanted - work.native().size() - 1;
         work /= std::string(std::min<std::size_t>(room == 0 ? 1 : room, 120), 'c');
