@@ -14,10 +14,6 @@ public:
     BatchDialogs(const Options& options, std::ostream& out, std::ostream& err)
         : options_(options), out_(out), err_(err) {}
 
-    std::optional<std::filesystem::path> openCentreDocument() override {
-        if (options_.centreDocuments.empty()) return std::nullopt;
-        return options_.centreDocuments.front();
-    }
     std::vector<std::filesystem::path> openCentreDocuments() override { return options_.centreDocuments; }
     void inform(const runs::AnsiString& text) override;
     void informWithDetails(const runs::AnsiString& text, const std::string& details) override;

@@ -68,7 +68,7 @@ inline Snapshot snapshot(const fs::path& folder) {
 class QuietDialogs : public runs::Dialogs {
 public:
     explicit QuietDialogs(fs::path document) : document_(std::move(document)) {}
-    std::optional<fs::path> openCentreDocument() override { return document_; }
+    std::vector<fs::path> openCentreDocuments() override { return {document_}; }
     void inform(const runs::AnsiString&) override {}
     // "No" to the conversion's two questions; "Si" to those that guard the work folder, to go further.
     bool confirm(runs::Question question, const runs::AnsiString&) override {

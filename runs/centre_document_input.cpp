@@ -56,4 +56,18 @@ formats::XmlDocument loadCentreDocument(const std::vector<std::filesystem::path>
     return std::move(*loaded);
 }
 
+std::vector<std::string> filesRead(const formats::XmlDocument& document) {
+    const std::vector<std::filesystem::path> files = document.files();
+    if (files.size() < 2) return {};
+    const std::vector<std::vector<std::string_view>> sections = document.sectionsOfEachFile();
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::string line = "\"" + formats::shown(files[i]) + "\": ";
+        if (sections[i].empty()) line += "ninguna sección con datos";
+        for (std::size_t s = 0; s < sections[i].size(); ++s) line += (s ? ", " : "") + std::string(sections[i][s]);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 }  // namespace runs

@@ -24,4 +24,8 @@ void requireCentreDocument(const std::vector<std::filesystem::path>& paths, cons
 formats::XmlDocument loadCentreDocument(const std::vector<std::filesystem::path>& paths,
                                         const std::vector<std::string_view>& requiredRootAttributes = {});
 
+// For the report of a document read from several files: each file, in order, with the sections it gave
+// ("\"grupos.xml\": grupos, cursos"). Nothing for one file.
+std::vector<std::string> filesRead(const formats::XmlDocument& document);
+
 }  // namespace runs

@@ -30,14 +30,9 @@ inline bool defaultsToNo(Question question) {
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    // The open dialog for the centre document; nullopt when cancelled.
-    virtual std::optional<std::filesystem::path> openCentreDocument() = 0;
-    // The same for a face that takes several files of one school (ITACA's exports of a table each), in the
-    // order they are to be read; empty when cancelled. One file by default.
-    virtual std::vector<std::filesystem::path> openCentreDocuments() {
-        if (auto one = openCentreDocument()) return {*one};
-        return {};
-    }
+    // The open dialog for the centre document: one file, or several of one school (ITACA exports a table
+    // a file), in the order they are to be read; empty when cancelled.
+    virtual std::vector<std::filesystem::path> openCentreDocuments() = 0;
     // A plain message box with the application title and "Aceptar".
     virtual void inform(const AnsiString& text) = 0;
     // The same box with details the user can open (UTF-8): the run's report, the reason of a refusal.

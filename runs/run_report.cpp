@@ -25,6 +25,11 @@ std::string localTimeText() {
 
 std::string reportText(std::string_view run, const RunReport& report) {
     std::string text = "TransTavelinoItaca: " + std::string(run) + ", " + localTimeText() + "\n";
+    if (!report.filesRead.empty()) {
+        text += "\nDocumento de centro leído de " + std::to_string(report.filesRead.size()) +
+                " archivos, en este orden:\n";
+        for (const std::string& file : report.filesRead) text += "  " + file + "\n";
+    }
     if (!report.tablesWritten.empty()) {
         text += "\nTablas escritas en la carpeta de trabajo:\n";
         for (const TableRows& t : report.tablesWritten) {

@@ -19,6 +19,7 @@ struct TableRows {
 // How a run ended and what it did: what the batch tool prints and the report ("informe.txt") says.
 struct RunReport {
     RunOutcome outcome = RunOutcome::Failed;
+    std::vector<std::string> filesRead;    // for a document read from several files: each with its sections
     std::vector<TableRows> tablesWritten;  // the workspace tables the run replaced, in commit order
     std::filesystem::path output;          // the import document, when the run wrote one
     std::vector<std::string> details;      // the run's own lines of the report (UTF-8)

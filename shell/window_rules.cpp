@@ -1,5 +1,6 @@
 #include "shell/window_rules.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/error.h"
@@ -38,6 +39,11 @@ StartMode startModeOf(const std::vector<std::string>& arguments) {
 void writeOutcome(const std::filesystem::path& programFolder, int resultFlag) {
     writeIniValue(programFolder / formats::pathFromUtf8(kOutcomeFile), std::string(kOutcomeSection),
                   std::string(kOutcomeKey), std::to_string(resultFlag));
+}
+
+std::vector<std::filesystem::path> inNameOrder(std::vector<std::filesystem::path> files) {
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 namespace {

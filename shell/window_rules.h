@@ -28,6 +28,10 @@ inline constexpr std::string_view kOutcomeKey = "Transformado";
 // file beside the program, keeping every other line. Throws formats::Error naming the file.
 void writeOutcome(const std::filesystem::path& programFolder, int resultFlag);
 
+// The files picked at once in an open dialog, in the order of their names: the dialogs give them in the
+// order they were clicked or typed, and the first names the import document.
+std::vector<std::filesystem::path> inNameOrder(std::vector<std::filesystem::path> files);
+
 // The help file, ITACA.chm in the program's folder: the program sets the folder when it starts.
 void setHelpFolder(const std::filesystem::path& folder);
 std::filesystem::path helpFile();

@@ -96,6 +96,7 @@ runs::RunReport runTimetableExport(runs::MainWindowState& state, runs::Dialogs& 
             formats::XmlDocument document = runs::loadCentreDocument(
                 state.centreDocuments,
                 {centro::codigo, centro::denominacion, centro::curso, centro::version});
+            report.filesRead = runs::filesRead(document);
             chooseTemplate(document, state, dialogs, workspace);
             runs::RunContext run{document, state, workspace, dialogs};
             to_timetable::BuildDayHourGrid(run);

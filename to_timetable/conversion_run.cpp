@@ -68,6 +68,7 @@ runs::RunReport runConversion(runs::MainWindowState& state, runs::Dialogs& dialo
             runs::chooseCentreDocument(state, dialogs);
             runs::requireCentreDocument(state.centreDocuments, runs::messages::kNoFile);
             const formats::XmlDocument document = runs::loadCentreDocument(state.centreDocuments);
+            report.filesRead = runs::filesRead(document);
             confirmCompleteDocument(document, dialogs);
             chooseTemplate(document, state, dialogs);
             dialogs.busy(true);

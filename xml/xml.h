@@ -60,6 +60,8 @@ public:
     // The files read, in order (one for a document loaded from one file), and the root of each.
     std::vector<std::filesystem::path> files() const;
     std::vector<XmlElement> roots() const;
+    // The sections (elements under the root) of each file that hold elements, in document order.
+    std::vector<std::vector<std::string_view>> sectionsOfEachFile() const;
 
 private:
     friend class XmlRootWriter;

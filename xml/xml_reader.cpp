@@ -17,7 +17,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -340,14 +339,16 @@ XmlDocument XmlDocument::load(const std::filesystem::path& path) {
 
 namespace {
 
-// The sections of a file that hold elements: the names of the elements under its root with elements of
-// their own, each once (a file may repeat a section, as two `aulas` give the `aula`s of both).
-std::set<std::string_view> filledSections(const XmlElements& elements) {
-    std::set<std::string_view> sections;
+// The names of the elements under the root with elements of their own, each once, in document order (a
+// file may repeat a section, as two `aulas` give the `aula`s of both).
+std::vector<std::string_view> filledSections(const XmlElements& elements) {
+    std::vector<std::string_view> sections;
     for (std::uint32_t child = elements.elements[0].firstChild; child != XmlElements::kNone;
          child = elements.elements[child].nextSibling) {
-        if (elements.elements[child].firstChild != XmlElements::kNone)
-            sections.insert(elements.elements[child].name);
+        const XmlElements::Element& element = elements.elements[child];
+        if (element.firstChild != XmlElements::kNone &&
+            std::find(sections.begin(), sections.end(), element.name) == sections.end())
+            sections.push_back(element.name);
     }
     return sections;
 }
@@ -442,6 +443,12 @@ std::vector<XmlElement> XmlDocument::select(std::string_view path) const {
         for (const std::uint32_t index : level) found.push_back(XmlElement(elements, index));
     }
     return found;
+}
+
+std::vector<std::vector<std::string_view>> XmlDocument::sectionsOfEachFile() const {
+    std::vector<std::vector<std::string_view>> sections;
+    for (const Part& part : parts_) sections.push_back(filledSections(*part.elements));
+    return sections;
 }
 
 std::vector<XmlElement> XmlDocument::roots() const {

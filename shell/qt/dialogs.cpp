@@ -11,6 +11,7 @@
 #include "shell/qt/message_box.h"
 #include "shell/qt/text.h"
 #include "shell/qt/tplantillas.h"
+#include "shell/window_rules.h"
 
 namespace shell {
 
@@ -21,17 +22,19 @@ void installSpanish(QApplication& app, QTranslator& translator) {
     }
 }
 
-std::optional<std::filesystem::path> QtDialogs::openCentreDocument() {
+std::vector<std::filesystem::path> QtDialogs::openCentreDocuments() {
     QFileDialog dialog(parent_, "Archivo XML");
     dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
     dialog.setNameFilter("*.xml (*.xml)");
     dialog.setDefaultSuffix("xml");
     if (!state_.centreDocuments.empty()) {
         dialog.setDirectory(QFileInfo(toQt(state_.centreDocuments.front())).absolutePath());
     }
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return pathFromQt(dialog.selectedFiles().front());
+    if (dialog.exec() != QDialog::Accepted) return {};
+    std::vector<std::filesystem::path> chosen;
+    for (const QString& file : dialog.selectedFiles()) chosen.push_back(pathFromQt(file));
+    return inNameOrder(std::move(chosen));
 }
 
 void QtDialogs::inform(const runs::AnsiString& text) {

@@ -21,7 +21,7 @@ class QtDialogs : public runs::Dialogs {
 public:
     QtDialogs(QWidget* parent, const runs::MainWindowState& state) : parent_(parent), state_(state) {}
 
-    std::optional<std::filesystem::path> openCentreDocument() override;
+    std::vector<std::filesystem::path> openCentreDocuments() override;
     void inform(const runs::AnsiString& text) override;
     void informWithDetails(const runs::AnsiString& text, const std::string& details) override;
     bool confirm(runs::Question question, const runs::AnsiString& text) override;

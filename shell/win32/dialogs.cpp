@@ -15,8 +15,24 @@
 
 namespace shell::win32 {
 
-std::optional<std::filesystem::path> Win32Dialogs::openCentreDocument() {
-    wchar_t chosen[MAX_PATH * 4] = L"";
+namespace {
+
+// What an Explorer open dialog that takes several files leaves in its buffer: the whole path of one file,
+// or the folder and then each name, every one ended by a null and the list by another.
+std::vector<std::filesystem::path> filesIn(const wchar_t* buffer) {
+    std::vector<std::wstring> parts;
+    for (const wchar_t* part = buffer; *part; part += parts.back().size() + 1) parts.emplace_back(part);
+    if (parts.size() < 2) return {parts.begin(), parts.end()};
+    const std::filesystem::path folder = parts.front();
+    std::vector<std::filesystem::path> files;
+    for (std::size_t i = 1; i < parts.size(); ++i) files.push_back(folder / parts[i]);
+    return files;
+}
+
+}  // namespace
+
+std::vector<std::filesystem::path> Win32Dialogs::openCentreDocuments() {
+    std::vector<wchar_t> chosen(32 * 1024, L'\0');  // room for many names picked at once
     const std::wstring folder = state_.centreDocuments.empty()
                                     ? std::wstring()
                                     : state_.centreDocuments.front().parent_path().wstring();
@@ -24,14 +40,15 @@ std::optional<std::filesystem::path> Win32Dialogs::openCentreDocument() {
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner_;
     dialog.lpstrFilter = L"*.xml\0*.xml\0";
-    dialog.lpstrFile = chosen;
-    dialog.nMaxFile = static_cast<DWORD>(std::size(chosen));
+    dialog.lpstrFile = chosen.data();
+    dialog.nMaxFile = static_cast<DWORD>(chosen.size());
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
     dialog.lpstrTitle = L"Archivo XML";
     dialog.lpstrDefExt = L"xml";
-    dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-    if (!::GetOpenFileNameW(&dialog)) return std::nullopt;
-    return std::filesystem::path(chosen);
+    dialog.Flags =
+        OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ALLOWMULTISELECT;
+    if (!::GetOpenFileNameW(&dialog)) return {};
+    return inNameOrder(filesIn(chosen.data()));
 }
 
 // The window is gone when the host's window went (taking it, or leaving it orphaned) during a run: nobody is

@@ -20,7 +20,7 @@ public:
     bool windowGone() const;
     bool isBusy() const { return busy_; }
 
-    std::optional<std::filesystem::path> openCentreDocument() override;
+    std::vector<std::filesystem::path> openCentreDocuments() override;
     void inform(const runs::AnsiString& text) override;
     void informWithDetails(const runs::AnsiString& text, const std::string& details) override;
     bool confirm(runs::Question question, const runs::AnsiString& text) override;

@@ -10,26 +10,8 @@ namespace {
 
 using namespace testing_support;
 
-// The sample school split into one file per section, each a whole document with the sample's
-// declaration, comment and root; an empty section stands in the first, as ITACA writes an unticked table.
-std::vector<fs::path> splitSample(const fs::path& folder) {
-    std::istringstream lines(readBytes(std::string(TTI_SAMPLES_DIR) + "/centro.xml"));
-    std::string line, head, section;
-    std::vector<std::string> sections;
-    for (int n = 0; std::getline(lines, line); ++n) {
-        if (n < 3) {
-            head += line + "\n";
-        } else if (line != "</centro>") {
-            section += line + "\n";
-            if (line.rfind("  </", 0) == 0) sections.push_back(std::exchange(section, ""));
-        }
-    }
-    std::vector<fs::path> files;
-    for (std::size_t i = 0; i < sections.size(); ++i) {
-        files.push_back(folder / ("parte" + std::to_string(i + 1) + ".xml"));
-        writeBytes(files.back(), head + sections[i] + (i == 0 ? "  <docentes/>\n" : "") + "</centro>\n");
-    }
-    return files;
+std::vector<fs::path> splitSample(const fs::path& folder, std::size_t sectionsPerFile = 1) {
+    return splitCentreDocument(std::string(TTI_SAMPLES_DIR) + "/centro.xml", folder, sectionsPerFile);
 }
 
 // A table as the run wrote it, the date of its last update (bytes 1 to 3) left out.
@@ -37,39 +19,49 @@ std::string undated(std::string table) {
     return table.replace(1, 3, "---");
 }
 
-TEST(SeveralFiles, ASchoolSplitIntoAFileASectionGivesWhatTheWholeDocumentGives) {
+// The sample school split into a file a section, and into files of five sections each.
+TEST(SeveralFiles, ASchoolSplitIntoFilesGivesWhatTheWholeDocumentGives) {
     BatchFixture whole;
-    BatchFixture split;
     fs::copy_file(whole.sample, whole.dir / "centro.xml");
-    std::vector<fs::path> parts = splitSample(split.dir.path());
-    ASSERT_GT(parts.size(), 5u);
-    std::vector<std::string> args = {"exportar"};
-    for (const fs::path& part : parts) args.push_back(text(part));
-
     ASSERT_EQ(whole.run({"exportar", text(whole.dir / "centro.xml")}).exitCode, 0);
-    Result r = split.run(args);
-    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    const auto wholeTables = tables(whole.work), splitTables = tables(split.work);
-    ASSERT_EQ(wholeTables.size(), splitTables.size());
-    for (const auto& [name, bytes] : wholeTables) {
-        ASSERT_TRUE(splitTables.count(name)) << name;
-        EXPECT_EQ(undated(splitTables.at(name)), undated(bytes)) << name;
-    }
-
-    for (BatchFixture* f : {&whole, &split}) {
-        fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", f->work / "SOLUC.DBF");
-    }
+    const auto wholeTables = tables(whole.work);
+    fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", whole.work / "SOLUC.DBF");
     ASSERT_EQ(whole.run({"importar", text(whole.dir / "centro.xml")}).exitCode, 0);
-    args[0] = "importar";
-    r = split.run(args);
-    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
-    // Named after the first file, with its root and the nodes outside it.
-    const auto exportDate = [](std::string xml) {
+    // The import document, the date it was written left out.
+    const auto undatedDocument = [](std::string xml) {
         const std::size_t at = xml.find("fecha_exportacion=\"");
         return at == std::string::npos ? xml : xml.erase(at, xml.find('"', at + 19) - at + 1);
     };
-    EXPECT_EQ(exportDate(readBytes(split.dir / "ResultadoTavelinoparte1.xml")),
-              exportDate(readBytes(whole.dir / "ResultadoTavelinocentro.xml")));
+    const std::string wholeDocument = undatedDocument(readBytes(whole.dir / "ResultadoTavelinocentro.xml"));
+
+    for (const std::size_t sectionsPerFile : {1, 5}) {
+        SCOPED_TRACE(sectionsPerFile);
+        BatchFixture split;
+        const std::vector<fs::path> parts = splitSample(split.dir.path(), sectionsPerFile);
+        ASSERT_GT(parts.size(), 2u);
+        std::vector<std::string> args = {"exportar"};
+        for (const fs::path& part : parts) args.push_back(text(part));
+        Result r = split.run(args);
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+        // The report lists the files in the order given, with the sections each gave.
+        EXPECT_NE(r.out.find("Documento de centro leído de " + std::to_string(parts.size()) +
+                             " archivos, en este orden:\n  \"" + text(parts[0]) + "\": plantillas_horario"),
+                  std::string::npos)
+            << r.out;
+        const auto splitTables = tables(split.work);
+        ASSERT_EQ(wholeTables.size(), splitTables.size());
+        for (const auto& [name, bytes] : wholeTables) {
+            ASSERT_TRUE(splitTables.count(name)) << name;
+            EXPECT_EQ(undated(splitTables.at(name)), undated(bytes)) << name;
+        }
+
+        fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", split.work / "SOLUC.DBF");
+        args[0] = "importar";
+        r = split.run(args);
+        ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+        // Named after the first file, with its root and the nodes outside it.
+        EXPECT_EQ(undatedDocument(readBytes(split.dir / "ResultadoTavelinoparte1.xml")), wholeDocument);
+    }
 }
 
 // Files that do not make one document are refused before anything is written, naming them.

@@ -167,7 +167,8 @@ HWND focusedControl(HWND form) {
 // dialog, the chooser, the boxes.
 struct Autopilot {
     DWORD process = ::GetCurrentProcessId();
-    std::wstring fileToOpen;  // empty: the open dialog is cancelled
+    std::wstring fileToOpen;    // typed as the file name; empty: the open dialog is cancelled
+    std::wstring folderToOpen;  // typed first, to go to that folder, when set
     std::wstring plantilla = L"PL1";
     std::string screenshots;  // a name to keep pictures of the windows under
     // Called with the chooser before it is answered, and with each box (true: leave the box unanswered).
@@ -227,9 +228,22 @@ struct Autopilot {
             ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
             return;
         }
-        ::SetDlgItemTextW(dialog, 0x480, fileToOpen.c_str());  // edt1, the file name
-        ::SetDlgItemTextW(dialog, 0x47C, fileToOpen.c_str());  // cmb13, where the dialog uses it
+        if (!folderToOpen.empty() && wentTo_ != dialog) {
+            wentTo_ = dialog;
+            typeFileName(dialog, folderToOpen);
+            ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+            answered.erase(dialog);  // the same dialog, now in the folder, is answered again
+            titles.pop_back();
+            return;
+        }
+        typeFileName(dialog, fileToOpen);
+        keepPicture(dialog, "abrir");
         ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    }
+
+    static void typeFileName(HWND dialog, const std::wstring& name) {
+        ::SetDlgItemTextW(dialog, 0x480, name.c_str());  // edt1, the file name
+        ::SetDlgItemTextW(dialog, 0x47C, name.c_str());  // cmb13, where the dialog uses it
     }
 
     void keepPicture(HWND window, const std::string& name) const {
@@ -278,6 +292,7 @@ struct Autopilot {
 
 private:
     UINT_PTR timer_;
+    HWND wentTo_ = nullptr;  // the open dialog sent to folderToOpen
 };
 
 struct WindowFixture {
@@ -441,6 +456,34 @@ TEST_F(NativeWindow, AnEmbeddedRunThatFinishesWritesOneAndClosesTheWindow) {
     EXPECT_FALSE(::IsWindow(form));
     EXPECT_EQ(readBytes(f.ini()), "[Transformadores]\r\nTransformado=1\r\n");
     EXPECT_TRUE(fs::exists(f.work / "DIASHORAST.DBF"));
+}
+
+// Several files of one school picked at once, typed as the dialog takes them, in any order: read as one
+// document in the order of their names, in both directions.
+TEST_F(NativeWindow, SeveralFilesPickedAtOnceAreReadAsOneDocument) {
+    WindowFixture f;
+    const std::vector<fs::path> parts = splitCentreDocument(formats::pathFromUtf8(kSample), f.dir.path(), 5);
+    ASSERT_EQ(parts.size(), 3u);
+    fs::copy_file(formats::pathFromUtf8(TTI_SAMPLES_DIR) / "SOLUC.DBF", f.work / "SOLUC.DBF");
+    for (const int button : {kExportButton, kImportButton}) {
+        SCOPED_TRACE(button);
+        HWND form = f.open({});  // a finished run leaves the window's buttons disabled
+        Autopilot pilot;
+        pilot.folderToOpen = f.dir.path().wstring();
+        pilot.fileToOpen = L"\"parte3.xml\" \"parte1.xml\" \"parte2.xml\"";
+        pilot.screenshots = button == kExportButton ? "varios-archivos" : "";
+        ::SendMessageW(control(form, button), BM_CLICK, 0, 0);
+        pump();
+        ASSERT_FALSE(pilot.messages.empty());
+        ASSERT_EQ(pilot.messages.back(), L"Proceso finalizado");
+        const std::wstring report = pilot.details.back();
+        const std::wstring firstLine = L"Documento de centro leído de 3 archivos, en este orden:\r\n  \"" +
+                                       parts[0].wstring() + L"\": plantillas_horario";
+        EXPECT_NE(report.find(firstLine), std::wstring::npos) << report;
+        ::SendMessageW(form, WM_CLOSE, 0, 0);
+        pump();
+    }
+    EXPECT_TRUE(fs::exists(f.dir / "ResultadoTavelinoparte1.xml"));
 }
 
 // Tab and Shift+Tab go round the converter's controls; Esc leaves the main window open; Enter presses

@@ -42,7 +42,8 @@ Widget* control(QWidget& window, const char* name) {
 // Answers each modal window as it comes up: the open dialog, the chooser, the message boxes.
 class Autopilot {
 public:
-    QString fileToOpen;  // empty: the open dialog is cancelled
+    QString fileToOpen;    // typed as the file name; empty: the open dialog is cancelled
+    QString folderToOpen;  // the folder the dialog is in when the name is typed, when set
     std::function<void(TPlantillas&)> onChooser;
     std::vector<QString> messages;
     std::vector<QString> titles;
@@ -52,7 +53,8 @@ public:
     std::vector<QString> defaults;  // the button Enter would press
     std::vector<bool> linesWhole;   // each box's text as wide as its longest line: no line broken again
     QStringList fileDialog;         // title, filters and default suffix of the last open dialog
-    QString boxScreenshots;         // when set, each box is saved as "<this>-N.png" (its details open too)
+    QString boxScreenshots;  // when set, each box is saved as "<this>-N.png" (its details open too), the
+                             // open dialog as "<this>-abrir.png"
 
     Autopilot() {
         QObject::connect(&timer_, &QTimer::timeout, [this] { step(); });
@@ -68,7 +70,12 @@ private:
                 QStringList{files->windowTitle(), files->nameFilters().join("|"), files->defaultSuffix(),
                             files->findChild<QLabel*>("fileNameLabel")->text()};
             if (fileToOpen.isEmpty()) return files->reject();
+            if (!folderToOpen.isEmpty()) files->setDirectory(folderToOpen);
             files->findChild<QLineEdit*>("fileNameEdit")->setText(fileToOpen);
+            if (!boxScreenshots.isEmpty()) {
+                fs::create_directories(TTI_SCREENSHOT_DIR);
+                files->grab().save(QString("%1/%2-abrir.png").arg(TTI_SCREENSHOT_DIR, boxScreenshots));
+            }
             QMetaObject::invokeMethod(files, "accept");
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             messages.push_back(box->text());
@@ -321,6 +328,34 @@ TEST(Window, BothDirectionsRunInTheWindow) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(fs::exists(f.dir / "ResultadoTavelinocentro.xml"));
     EXPECT_EQ(readBytes(f.ini()), "[Transformadores]\r\nTransformado=1\r\n");
+}
+
+// Several files of one school picked at once, typed as the dialog takes them, in any order: read as one
+// document in the order of their names, in both directions.
+TEST(Window, SeveralFilesPickedAtOnceAreReadAsOneDocument) {
+    WindowFixture f;
+    const std::vector<fs::path> parts = splitCentreDocument(kSample, f.dir.path(), 5);
+    ASSERT_EQ(parts.size(), 3u);
+    fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", f.work / "SOLUC.DBF");
+    for (const char* button : {"BExportar", "BImportar"}) {
+        SCOPED_TRACE(button);
+        TMForm form({}, f.work, f.programFolder);  // a finished run leaves the window's buttons disabled
+        form.show();
+        Autopilot pilot;
+        pilot.folderToOpen = QString::fromStdString(f.dir.path().string());
+        pilot.fileToOpen = "\"parte3.xml\" \"parte1.xml\" \"parte2.xml\"";
+        pilot.boxScreenshots = QString("varios-archivos-") + button;
+        control<QPushButton>(form, button)->click();
+        ASSERT_EQ(pilot.messages.back(), "Proceso finalizado");
+        EXPECT_EQ(form.state().centreDocuments, parts);
+        const std::string report = pilot.details.back().toStdString();
+        EXPECT_NE(report.find("Documento de centro leído de 3 archivos, en este orden:\n  \"" +
+                              formats::shown(parts[0]) + "\": plantillas_horario"),
+                  std::string::npos)
+            << report;
+        form.close();
+    }
+    EXPECT_TRUE(fs::exists(f.dir / "ResultadoTavelinoparte1.xml"));
 }
 
 TEST(Window, AFailedRunShowsTheErrorAndKeepsEverythingOpen) {

@@ -1,8 +1,11 @@
 #include "tests/support/files.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <utility>
 #include <stdexcept>
 
 #ifndef _WIN32
@@ -49,6 +52,30 @@ std::map<std::string, std::string> snapshot(const fs::path& folder) {
         const std::u8string relative = fs::relative(entry.path(), folder).generic_u8string();
         const std::string name(relative.begin(), relative.end());
         files[name] = entry.is_regular_file() ? readBytes(entry.path()) : "<dir>";
+    }
+    return files;
+}
+
+std::vector<fs::path> splitCentreDocument(const fs::path& document, const fs::path& folder,
+                                          std::size_t sectionsPerFile) {
+    std::istringstream lines(readBytes(document));
+    std::string line, head, section;
+    std::vector<std::string> sections;
+    for (int n = 0; std::getline(lines, line); ++n) {
+        if (n < 3) {
+            head += line + "\n";
+        } else if (line != "</centro>") {
+            section += line + "\n";
+            if (line.rfind("  </", 0) == 0) sections.push_back(std::exchange(section, ""));
+        }
+    }
+    std::vector<fs::path> files;
+    for (std::size_t first = 0; first < sections.size(); first += sectionsPerFile) {
+        files.push_back(folder / ("parte" + std::to_string(files.size() + 1) + ".xml"));
+        std::string body = first == 0 ? "  <docentes/>\n" : "";
+        for (std::size_t i = first; i < std::min(sections.size(), first + sectionsPerFile); ++i)
+            body += sections[i];
+        writeBytes(files.back(), head + body + "</centro>\n");
     }
     return files;
 }

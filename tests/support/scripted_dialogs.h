@@ -31,11 +31,12 @@ public:
     std::vector<ChooserSeen> choosers;
     bool busyNow = false;
 
-    std::optional<std::filesystem::path> openCentreDocument() override {
-        if (openAnswers.empty()) return std::nullopt;
+    std::vector<std::filesystem::path> openCentreDocuments() override {
+        if (openAnswers.empty()) return {};
         auto answer = openAnswers.front();
         openAnswers.pop_front();
-        return answer;
+        if (!answer) return {};
+        return {*answer};
     }
     void inform(const runs::AnsiString& text) override { informed.push_back(text.toUtf8()); }
     bool confirm(runs::Question question, const runs::AnsiString& text) override {
