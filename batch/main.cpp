@@ -51,6 +51,7 @@ int run(const batch::Options& options) {
     batch::BatchDialogs dialogs(options, std::cout, std::cerr);
     runs::MainWindowState state;
     state.languageChoice = options.idioma;
+    state.dryRun = options.simular;
     runs::RunReport report;
     switch (options.direction) {
         case batch::Direction::Exportar:

@@ -33,9 +33,10 @@ const char* usageText() {
            "  TransTavelinoItaca-batch exportar CENTRO.xml [MÁS.xml ...]\n"
            "                           [--work-dir DIR] [--plantilla CODIGO] [--idioma TEXTO]\n"
            "                           [--todas-plantillas] [--quitar-sin-clases] [--documento-incompleto]\n"
+           "                           [--simular]\n"
            "  TransTavelinoItaca-batch importar CENTRO.xml [MÁS.xml ...]\n"
-           "                           [--work-dir DIR] [--plantilla CODIGO] [--idioma TEXTO]\n"
-           "  TransTavelinoItaca-batch restaurar [--work-dir DIR] [--copia NOMBRE] [--listar]\n"
+           "                           [--work-dir DIR] [--plantilla CODIGO] [--idioma TEXTO] [--simular]\n"
+           "  TransTavelinoItaca-batch restaurar [--work-dir DIR] [--copia NOMBRE] [--listar] [--simular]\n"
            "  TransTavelinoItaca-batch --help | --version\n"
            "\n"
            "  exportar             del documento de centro de ITACA a las tablas de la carpeta de trabajo\n"
@@ -55,6 +56,8 @@ const char* usageText() {
            "                       profesorado o grupos (sin esta opción, se rechaza)\n"
            "  --copia NOMBRE       restaurar: la copia que se devuelve\n"
            "  --listar             restaurar: lista las copias, de la más reciente a la más antigua\n"
+           "  --simular            hace todo salvo cambiar nada: muestra el informe de lo que haría, sin\n"
+           "                       escribir tablas, documento, copia ni informe\n"
            "\n"
            "Códigos de salida: 0 terminado, 1 falta la entrada o se rechaza, 2 error de uso, 3 error del "
            "proceso.\n";
@@ -116,6 +119,8 @@ ParseResult parseOptions(const std::vector<std::string>& arguments) {
             } else {
                 return UsageError{"--idioma debe ser VALENCIÁ o CASTELLANO, no \"" + std::string(*v) + "\""};
             }
+        } else if (!inlineValue && arg == "--simular") {
+            options.simular = true;
         } else if (exporting && !inlineValue && arg == "--todas-plantillas") {
             options.todasPlantillas = true;
         } else if (exporting && !inlineValue && arg == "--quitar-sin-clases") {

@@ -24,6 +24,7 @@ struct Options {
     bool documentoIncompleto = false;              // "&Si" to converting a document that lacks sections
     std::optional<std::string> copia;              // restaurar: the backup to put back (the newest without)
     bool listar = false;                           // restaurar: only list the backups
+    bool simular = false;                          // a dry run: the report of what the run would do
 };
 
 enum ExitCode { kFinished = 0, kInputMissing = 1, kUsage = 2, kRunError = 3 };

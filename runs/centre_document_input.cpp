@@ -64,7 +64,8 @@ std::vector<std::string> filesRead(const formats::XmlDocument& document) {
     for (std::size_t i = 0; i < files.size(); ++i) {
         std::string line = "\"" + formats::shown(files[i]) + "\": ";
         if (sections[i].empty()) line += "ninguna sección con datos";
-        for (std::size_t s = 0; s < sections[i].size(); ++s) line += (s ? ", " : "") + std::string(sections[i][s]);
+        for (std::size_t s = 0; s < sections[i].size(); ++s)
+            line += (s ? ", " : "") + std::string(sections[i][s]);
         lines.push_back(line);
     }
     return lines;

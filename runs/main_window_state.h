@@ -21,6 +21,7 @@ struct MainWindowState {
     bool embedded = false;
     int resultFlag = 0;  // 0 nothing done, 1 a run finished, -1 input missing (embedded mode)
     bool directionButtonsEnabled = true;
+    bool dryRun = false;  // the batch tool's --simular: a run does all but its commit, and changes nothing
 };
 
 // How a run ended; the face decides what its window or exit code does with it.

@@ -64,6 +64,7 @@ inline const AnsiString kRemoveWithoutClassQuestion = AnsiString::fromUtf8(
 
 // The end of a finished run, and the refusal of the conversion run's missing document.
 inline const AnsiString kFinished = AnsiString("Proceso finalizado");
+inline const AnsiString kDryRunFinished = AnsiString::fromUtf8("Simulación: no se ha cambiado nada.");
 inline const AnsiString kNoFile = AnsiString("No existe archivo");
 
 }  // namespace runs::messages

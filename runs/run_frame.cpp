@@ -30,10 +30,11 @@ RunReport endWithError(Dialogs& dialogs, const std::exception& error) {
 }
 
 void endFinished(MainWindowState& state, Dialogs& dialogs, RunReport& report) {
+    report.outcome = RunOutcome::Finished;
+    if (report.dryRun) return dialogs.informWithDetails(messages::kDryRunFinished, report.text);
     state.resultFlag = 1;
     dialogs.informWithDetails(messages::kFinished, report.text);
     state.directionButtonsEnabled = false;
-    report.outcome = RunOutcome::Finished;
 }
 
 }  // namespace runs

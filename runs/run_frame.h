@@ -9,6 +9,7 @@
 #include "runs/dialogs.h"
 #include "runs/main_window_state.h"
 #include "runs/run_report.h"
+#include "runs/table_changes.h"
 #include "workfolder/workspace.h"
 
 namespace runs {
@@ -18,7 +19,8 @@ namespace runs {
 // workspace, and throws formats::Refusal for input that is missing or refused, or when the user calls
 // the run off. A refusal ends the run with its message (result flag -1 in embedded mode).
 // After the body, the staged files are committed and the run ends finished; an error ends it with the
-// error box. Either way the work folder is left as it was, unless the commit was made.
+// error box. Either way the work folder is left as it was, unless the commit was made. A dry run
+// (state.dryRun) ends finished without its commit: its report says what the commit would have done.
 template <typename Body>
 RunReport inWorkspace(MainWindowState& state, Dialogs& dialogs, const std::filesystem::path& workFolder,
                       std::string_view run, Body body);
@@ -33,7 +35,8 @@ RunReport endWithMissingInput(MainWindowState& state, Dialogs& dialogs, const An
                               const std::string& details = {});
 // The end of a run that raised: the normal cursor back and the error box; the state keeps its values.
 RunReport endWithError(Dialogs& dialogs, const std::exception& error);
-// The end of a finished run: result flag 1, "Proceso finalizado", both direction buttons disabled.
+// The end of a finished run: result flag 1, "Proceso finalizado", both direction buttons disabled. A dry
+// run's end says "Simulación: no se ha cambiado nada." and leaves the state as it was.
 void endFinished(MainWindowState& state, Dialogs& dialogs, RunReport& report);
 
 template <typename Body>
@@ -41,18 +44,25 @@ RunReport inWorkspace(MainWindowState& state, Dialogs& dialogs, const std::files
                       std::string_view run, Body body) {
     RunReport report;
     try {
-        formats::Workspace workspace(workFolder);
+        report.dryRun = state.dryRun;
+        formats::Workspace workspace(workFolder,
+                                     state.dryRun ? formats::RunMode::DryRun : formats::RunMode::Commit);
         for (const std::string& warning : workspace.warnings()) {
             dialogs.warn(AnsiString::fromUtf8(warning));
             report.details.push_back(warning);
         }
         body(workspace, report);
         report.tablesWritten = stagedTableRows(workspace);
-        workspace.commit({std::string(run), [&](const std::filesystem::path& backup) {
-                              report.backup = backup;
-                              report.text = reportText(run, report);
-                              return report.text;
-                          }});
+        report.changes = tableChangeLines(workspace.tableChanges());
+        if (report.dryRun) {
+            report.text = reportText(run, report);
+        } else {
+            workspace.commit({std::string(run), [&](const std::filesystem::path& backup) {
+                                  report.backup = backup;
+                                  report.text = reportText(run, report);
+                                  return report.text;
+                              }});
+        }
         dialogs.busy(false);
     } catch (const formats::Refusal& refused) {
         return endWithMissingInput(state, dialogs, AnsiString::fromUtf8(refused.what()), refused.details());

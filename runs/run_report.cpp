@@ -24,23 +24,31 @@ std::string localTimeText() {
 }
 
 std::string reportText(std::string_view run, const RunReport& report) {
-    std::string text = "TransTavelinoItaca: " + std::string(run) + ", " + localTimeText() + "\n";
+    std::string text = "TransTavelinoItaca: " + std::string(run) + (report.dryRun ? " (simulación)" : "") +
+                       ", " + localTimeText() + "\n";
     if (!report.filesRead.empty()) {
         text += "\nDocumento de centro leído de " + std::to_string(report.filesRead.size()) +
                 " archivos, en este orden:\n";
         for (const std::string& file : report.filesRead) text += "  " + file + "\n";
     }
     if (!report.tablesWritten.empty()) {
-        text += "\nTablas escritas en la carpeta de trabajo:\n";
+        text += report.dryRun ? "\nTablas que se escribirían en la carpeta de trabajo:\n"
+                              : "\nTablas escritas en la carpeta de trabajo:\n";
         for (const TableRows& t : report.tablesWritten) {
             text += "  " + t.table + ": " + std::to_string(t.rows) + (t.rows == 1 ? " fila\n" : " filas\n");
         }
     }
+    if (!report.changes.empty()) text += "\n";
+    for (const std::string& line : report.changes) text += line + "\n";
     if (!report.details.empty()) text += "\n";
     for (const std::string& line : report.details) text += line + "\n";
     text += "\n";
-    if (!report.output.empty()) text += "Documento de importación: " + formats::shown(report.output) + "\n";
-    text += "Copia de lo sustituido: " + formats::shown(report.backup) + "\n";
+    if (!report.output.empty()) {
+        text +=
+            (report.dryRun ? "Documento de importación que se escribiría: " : "Documento de importación: ") +
+            formats::shown(report.output) + "\n";
+    }
+    if (!report.dryRun) text += "Copia de lo sustituido: " + formats::shown(report.backup) + "\n";
     return text;
 }
 

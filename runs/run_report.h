@@ -20,7 +20,9 @@ struct TableRows {
 struct RunReport {
     RunOutcome outcome = RunOutcome::Failed;
     std::vector<std::string> filesRead;    // for a document read from several files: each with its sections
+    bool dryRun = false;                   // a dry run: nothing was committed
     std::vector<TableRows> tablesWritten;  // the workspace tables the run replaced, in commit order
+    std::vector<std::string> changes;      // what the commit changes against the tables it replaces
     std::filesystem::path output;          // the import document, when the run wrote one
     std::vector<std::string> details;      // the run's own lines of the report (UTF-8)
     std::filesystem::path backup;          // the run folder of the backup of a finished run
@@ -30,7 +32,8 @@ struct RunReport {
 // The local time as ITACA writes it, whatever the regional settings: "dd/MM/yyyy HH:mm:ss".
 std::string localTimeText();
 
-// The report of a finished run, in Spanish: what it wrote, its own details, where its backup is.
+// The report of a finished run, in Spanish: what it wrote and changed, its own details, where its backup
+// is. A dry run's says what the run would have written.
 std::string reportText(std::string_view run, const RunReport& report);
 
 // The rows of every table the run has staged, for its report.

@@ -22,6 +22,17 @@ struct ExportTables {
 struct Session {
     AnsiString order, from, to;
 };
+// A session written to the import document, for the check of the timetable: the SOLUC row, its day and
+// session, and the rows its codes found (the subject or occupation in ASIGNOMT; a group, teacher or room
+// not found, or not asked for, is nullopt).
+struct WrittenSession {
+    formats::RecNo soluc;
+    long long day;
+    const Session* session;
+    formats::RecNo subject;
+    std::optional<formats::RecNo> group, teacher, room;
+};
+
 struct ExportContext {
     ExportTables& tables;
     const ItacaCodes& codes;
@@ -55,8 +66,10 @@ struct ExportContext {
         bool wasCut;
     };
     std::unordered_map<CodeOf, Restored, CodeOfHash> restored = {};
-    // The sessions of DIASHORAST by SOLUC's HORA, as found.
+    // The sessions of DIASHORAST by SOLUC's HORA, as found (a node's place never changes).
     std::unordered_map<double, std::optional<Session>> sessions = {};
+    // Every session written, class sessions first.
+    std::vector<WrittenSession> written = {};
 };
 
 // Where SOLUC placed a row: its DIA and HORA (an empty one reads as 0). A placed row has both other than 0.
@@ -95,5 +108,10 @@ const AnsiString& itacaCode(ExportContext& run, const formats::DbfTable& table, 
 // The two sections of the import document, each from a pass over SOLUC.
 void WriteGroupSessions(ExportContext& run);
 void WriteOccupationSessions(ExportContext& run);
+
+// The check of the timetable written, for the report: a teacher, group or room at two sessions of one day
+// and session ("Posibles choques: N", or "Sin choques"), and class assignments of ASIGT placed fewer or
+// more times than their HORAS. It reads the open tables and changes nothing.
+std::vector<std::string> CheckTimetable(const ExportContext& run);
 
 }  // namespace to_itaca

@@ -31,6 +31,7 @@ void WriteGroupSessions(ExportContext& run) {
             if (!teacher) rows.add("escritas sin docente (su profesor no está en PROFT)");
             if (!room) rows.add("escritas sin aula (su aula no está en AULAT)");
 
+            run.written.push_back({row, placed.day, session, *subject, group, teacher, room});
             startSession(run, line::element, placed, *session);
             out.attribute(line::grupo, itacaCode(run, t.groups, *group, grupost::CLAVE, run.codes.groups));
             out.attribute(line::ensenanza,

@@ -27,6 +27,8 @@ void WriteOccupationSessions(ExportContext& run) {
             const Session* session = sessionToWrite(run, placed, rows);
             if (!session) return;
 
+            run.written.push_back(
+                {row, placed.day, session, *occupation, std::nullopt, teacher, std::nullopt});
             startSession(run, line::element, placed, *session);
             out.attribute(line::docente,
                           itacaCode(run, t.teachers, *teacher, proft::DNI, run.codes.teachers));

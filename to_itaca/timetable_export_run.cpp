@@ -1,4 +1,7 @@
 #include "to_itaca/timetable_export_run.h"
+
+#include <algorithm>
+
 #include "platform/error.h"
 #include "platform/files.h"
 #include "runs/centre_document_input.h"
@@ -73,6 +76,27 @@ void startRoot(const formats::XmlDocument& document, formats::XmlRootWriter& out
     out.attribute(centro::version, old.attribute(centro::version));
 }
 
+// The report's line on the import document the run replaces: its sessions of each section before, and
+// those written now. One that cannot be read is named with the reason; it never stops the run.
+std::string replacedDocumentLine(const std::filesystem::path& output, const ExportContext& exporting) {
+    if (!formats::isPresent(output)) return "Documento de importación: no había ninguno que sustituir.";
+    const std::size_t groups = static_cast<std::size_t>(std::count_if(
+        exporting.written.begin(), exporting.written.end(), [](const WrittenSession& s) { return s.group; }));
+    const std::string now =
+        std::to_string(groups) + " y " + std::to_string(exporting.written.size() - groups);
+    try {
+        const formats::XmlDocument replaced = formats::XmlDocument::load(output);
+        return "Documento de importación sustituido: " +
+               std::to_string(replaced.select(formats::centre::horario_grupo::path).size()) +
+               " sesiones de grupo y " +
+               std::to_string(replaced.select(formats::centre::horario_ocupacion::path).size()) +
+               " de ocupación antes; " + now + " ahora.";
+    } catch (const std::exception& unreadable) {
+        return "Documento de importación sustituido (no se ha podido leer: " +
+               std::string(unreadable.what()) + "); ahora " + now + " sesiones.";
+    }
+}
+
 }  // namespace
 
 std::filesystem::path importDocumentPath(const std::filesystem::path& centreDocument) {
@@ -110,9 +134,13 @@ runs::RunReport runTimetableExport(runs::MainWindowState& state, runs::Dialogs& 
             WriteGroupSessions(exporting);
             WriteOccupationSessions(exporting);
             report.details = exporting.reportLines();
+            report.details.push_back("");
+            for (std::string& line : CheckTimetable(exporting)) report.details.push_back(std::move(line));
             closeTables(tables);
             // The import document joins the commit of the rebuilt DIASHORAST: both appear, or neither.
             report.output = importDocumentPath(state.centreDocuments.front());
+            report.details.push_back("");
+            report.details.push_back(replacedDocumentLine(report.output, exporting));
             importDocument.save(workspace.stageFile(report.output));
         });
 }

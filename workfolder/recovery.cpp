@@ -25,27 +25,48 @@ void recoverOrphan(const fs::path& old, long pid) {
     }
 }
 
+bool isStagingFolder(const std::string& name) {
+    return name.rfind(kStagingPrefix, 0) == 0 &&
+           pidAfter(std::string_view(name).substr(kStagingPrefix.size()));
+}
+
+// A table moved aside by a commit: the process id that moved it.
+std::optional<long> orphanOf(const std::string& name) {
+    const auto pid = pidAfterInfix(name, kOldInfix);
+    if (pid && isTableFile(name.substr(0, name.rfind(kOldInfix)))) return pid;
+    return std::nullopt;
+}
+
+// A temporary file or folder whose writer is no longer at work.
+bool isDeadTemporary(const std::string& name) {
+    const auto writer = pidAfterInfix(name, kTempInfix);
+    return writer && (*writer == currentProcessId() || !processIsAlive(*writer));
+}
+
 }  // namespace
 
 // Only one run holds the folder at a time, so whatever a run left here, of this process or another,
 // belongs to no run in progress.
 void recoverFolder(const fs::path& folder, std::vector<std::string>& warnings) {
     for (const fs::path& entry : folderEntries(folder)) {
-        const std::string name = utf8Of(entry.filename());
-        if (name.rfind(kStagingPrefix, 0) == 0 &&
-            pidAfter(std::string_view(name).substr(kStagingPrefix.size())))
-            recoverStaging(entry, warnings);
+        if (isStagingFolder(utf8Of(entry.filename()))) recoverStaging(entry, warnings);
     }
     for (const fs::path& entry : folderEntries(folder)) {
         const std::string name = utf8Of(entry.filename());
-        if (const auto pid = pidAfterInfix(name, kOldInfix);
-            pid && isTableFile(name.substr(0, name.rfind(kOldInfix)))) {
+        if (const auto pid = orphanOf(name)) {
             recoverOrphan(entry, *pid);
-        } else if (const auto writer = pidAfterInfix(name, kTempInfix);
-                   writer && (*writer == currentProcessId() || !processIsAlive(*writer))) {
+        } else if (isDeadTemporary(name)) {
             removeFolder(entry);
         }
     }
+}
+
+bool hasLeftovers(const fs::path& folder) {
+    for (const fs::path& entry : folderEntries(folder)) {
+        const std::string name = utf8Of(entry.filename());
+        if (isStagingFolder(name) || orphanOf(name) || isDeadTemporary(name)) return true;
+    }
+    return false;
 }
 
 }  // namespace formats

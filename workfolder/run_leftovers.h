@@ -56,5 +56,7 @@ void finishForward(const std::vector<Move>& moves, const fs::path& staging);
 // Puts right what runs that were cut short left in the work folder; what it had to leave is named in
 // `warnings`.
 void recoverFolder(const fs::path& folder, std::vector<std::string>& warnings);
+// Whether a run that was cut short left anything there for recoverFolder to put right.
+bool hasLeftovers(const fs::path& folder);
 
 }  // namespace formats

@@ -77,7 +77,8 @@ fs::path defaultWorkFolder(const std::optional<std::string>& winePrefix, const f
     return findCaseInsensitive(drive, "TTEMP").value_or(drive / "TTEMP");
 }
 
-Workspace::Workspace(const fs::path& workFolder) : folder_(fs::absolute(resolveFolder(workFolder))) {
+Workspace::Workspace(const fs::path& workFolder, RunMode mode)
+    : folder_(fs::absolute(resolveFolder(workFolder))), mode_(mode) {
     requireRoomForNames(folder_);
     try {
         lock_.emplace(folder_ / kLockFile);
@@ -85,8 +86,20 @@ Workspace::Workspace(const fs::path& workFolder) : folder_(fs::absolute(resolveF
         throw Refusal("La carpeta de trabajo está en uso por otra conversión (proceso " +
                       (held.holder.empty() ? std::string("desconocido") : held.holder) + ").");
     }
-    recoverFolder(folder_, warnings_);
     staging_ = folder_ / withPid(kStagingPrefix, currentProcessId());
+    if (mode_ == RunMode::Commit) {
+        recoverFolder(folder_, warnings_);
+    } else if (hasLeftovers(folder_)) {
+        warnings_.push_back(
+            "En la carpeta de trabajo \"" + shown(folder_) +
+            "\" quedan restos de una conversión que no terminó. La simulación no los toca; la próxima "
+            "conversión que no sea una simulación los arreglará antes de empezar.");
+    }
+    // A dry run whose process id names a staging folder left there would take it for its own.
+    if (mode_ == RunMode::DryRun && isPresent(staging_)) {
+        throw Refusal("La carpeta de trabajo tiene restos de una conversión que no terminó en \"" +
+                      shown(staging_) + "\": haga una conversión real antes de simular.");
+    }
 }
 
 Workspace::~Workspace() {
@@ -155,6 +168,19 @@ std::vector<std::string> Workspace::stagedTables() const {
     return tables;
 }
 
+std::vector<TableChange> Workspace::tableChanges() const {
+    std::vector<TableChange> changes;
+    for (const Staged& s : staged_) {
+        const std::string name = utf8Of(s.target.filename());
+        if (s.target.parent_path() != folder_ || asciiLower(fs::path(name).extension().string()) != ".dbf")
+            continue;
+        TableChange change{name.substr(0, name.size() - 4), findCaseInsensitive(folder_, name), {}};
+        if (!s.staged.empty()) change.next = s.staged;
+        changes.push_back(std::move(change));
+    }
+    return changes;
+}
+
 // A file of the commit is known by its whole path: the commit looks for what it replaces and flushes in
 // its folder, and its backup names a file outside the work folder by its whole path.
 fs::path Workspace::stageFile(const fs::path& target) {
@@ -209,6 +235,7 @@ fs::path Workspace::keepBackup(const RunRecord& record, const Backup& backup) {
 }
 
 Committed Workspace::commit(const RunRecord& record) {
+    if (mode_ == RunMode::DryRun) throw Error("Una simulación no cambia la carpeta de trabajo");
     Committed committed;
     std::vector<Move> moves;
     Backup backup;

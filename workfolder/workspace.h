@@ -31,6 +31,17 @@ struct RunRecord {
     std::function<std::string(const std::filesystem::path& runFolder)> report;
 };
 
+// A table a commit replaces, creates or removes in the work folder.
+struct TableChange {
+    std::string table;                          // its name, as its data file has it, without ".DBF"
+    std::optional<std::filesystem::path> now;   // its data file in the work folder; nullopt: there is none
+    std::optional<std::filesystem::path> next;  // the data file the commit puts there; nullopt: removed
+};
+
+// How a run treats the work folder: a dry run does all a run does up to its commit, and never commits;
+// it leaves what a run that was cut short left there to the next run.
+enum class RunMode { Commit, DryRun };
+
 struct Committed {
     std::vector<std::string> tables;  // the tables written, in commit order
     std::filesystem::path backup;     // the run folder of the backup
@@ -40,8 +51,9 @@ class Workspace {
 public:
     // Opens the work folder (found whatever the letter case of its last name), takes its lock for the
     // whole run, and puts right what an earlier run that was cut short left in it. A folder that does not
-    // exist, or that another run holds, is a Refusal.
-    explicit Workspace(const std::filesystem::path& workFolder);
+    // exist, or that another run holds, is a Refusal. A dry run puts nothing right: it warns that
+    // something is left, and what it stages is discarded when it ends.
+    explicit Workspace(const std::filesystem::path& workFolder, RunMode mode = RunMode::Commit);
     // Discards what was staged unless it was committed, and lets the lock go.
     ~Workspace();
     Workspace(const Workspace&) = delete;
@@ -67,11 +79,13 @@ public:
     std::filesystem::path stageFile(const std::filesystem::path& target);
     // A file the commit removes (kept in the backup like a replaced one).
     void removeAtCommit(const std::filesystem::path& target);
+    // The tables of the work folder the commit would replace, create or remove, in the order staged.
+    std::vector<TableChange> tableChanges() const;
 
     // Keeps what it replaces or removes in a new backup run folder with the run's report, then moves
     // every staged file into place: each table's `.DBF` and `.MDX` in any letter case, and each staged
     // file's target, are replaced. When a step fails before the end, what was moved is put back and the
-    // error is raised. Older backups beyond the newest ten go.
+    // error is raised. Older backups beyond the newest ten go. A dry run's workspace refuses to commit.
     Committed commit(const RunRecord& record);
 
 private:
@@ -92,6 +106,7 @@ private:
     std::vector<Staged> staged_;
     std::vector<std::filesystem::path> discardable_;  // what discarding the staging folder also removes
     std::vector<std::string> warnings_;
+    RunMode mode_;
     bool committed_ = false;
     bool keepForRecovery_ = false;  // an undo that failed: the next run finishes it
 };

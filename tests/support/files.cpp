@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 #ifndef _WIN32
 #include <sys/wait.h>

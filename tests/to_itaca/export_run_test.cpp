@@ -477,8 +477,9 @@ TEST(ExportRun, TheReportCountsEverySolucRowByWhatBecameOfIt) {
                   with(kOccupation, [](SolucRow& r) { r.prof = "NADIE"; }),
                   with(kOccupation, [](SolucRow& r) { r.asig = r.tarea = "*NADA"; })});
     ASSERT_EQ(e.run(), RunOutcome::Finished);
+    ASSERT_GT(e.report.details.size(), 12u);
     EXPECT_EQ(
-        e.report.details,
+        std::vector<std::string>(e.report.details.begin(), e.report.details.begin() + 12),
         (std::vector<std::string>{"Filas de clase de SOLUC (a horario_grupo):", "  escritas: 2",
                                   "  sin colocar (DIA u HORA vacíos): 1",
                                   "  pasadas por alto, su grupo no está en GRUPOST: 1",
@@ -491,6 +492,60 @@ TEST(ExportRun, TheReportCountsEverySolucRowByWhatBecameOfIt) {
                                   "Códigos de ITACA escritos enteros que las tablas guardaban cortados: 0"}));
     EXPECT_NE(e.report.text.find("Documento de importación: " + e.report.output.string()), std::string::npos);
     EXPECT_EQ(readBytes(e.report.backup / "informe.txt"), e.report.text);
+}
+
+// The check of the timetable sent, over a school whose ASIGT gives 1ESOA two periods of MAT1 with GLA
+// in A101 (hours 1 and 2 are the sessions of order 1 and 2 on Wednesday, hour 3 that of order 4).
+TEST(ExportRun, TheReportChecksTheTimetableForClashesAndAssignmentsOffTheirHours) {
+    const std::string line =
+        "<horario_grupo plantilla=\"P1\" grupo=\"1ESOA\" curso=\"1ESO\" contenido=\"MAT1\" "
+        "docente=\"11A\" aula=\"A101\"/>";
+    const auto at = [](SolucRow row, int hora) {
+        row.hora = hora;
+        return row;
+    };
+    SolucRow guard = kOccupation;
+    guard.dia = 3;
+    const std::string who = "1ESOA Mat (García López, Ana)";
+    const struct {
+        const char* name;
+        std::vector<SolucRow> soluc;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"as planned",
+         {at(kClass, 1), at(kClass, 3)},
+         {"Sin choques", "Asignaciones de clase colocadas menos veces que sus HORAS: 0",
+          "Asignaciones de clase colocadas más veces que sus HORAS: 0"}},
+        {"a teacher on guard in class, one period short",
+         {at(kClass, 3), at(guard, 3)},
+         {"Posibles choques: 1",
+          "  Docente García López, Ana, Miércoles, sesión 4 (10:00-10:55), 2 veces: " + who +
+              "; Guardia (García López, Ana)",
+          "Asignaciones de clase colocadas menos veces que sus HORAS: 1",
+          "  1ESOA, Mat, García López, Ana: 1 de 2",
+          "Asignaciones de clase colocadas más veces que sus HORAS: 0"}},
+        {"a class placed twice at once, one period long",
+         {at(kClass, 1), at(kClass, 3), at(kClass, 3)},
+         {"Posibles choques: 3",
+          "  Aula Aula, Miércoles, sesión 4 (10:00-10:55), 2 veces: " + who + "; " + who,
+          "  Docente García López, Ana, Miércoles, sesión 4 (10:00-10:55), 2 veces: " + who + "; " + who,
+          "  Grupo 1ESOA, Miércoles, sesión 4 (10:00-10:55), 2 veces: " + who + "; " + who,
+          "Asignaciones de clase colocadas menos veces que sus HORAS: 0",
+          "Asignaciones de clase colocadas más veces que sus HORAS: 1",
+          "  1ESOA, Mat, García López, Ana: 3 de 2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Export e(school() + "<horarios_grupo>" + line + line + "</horarios_grupo>");
+        e.writeSoluc(c.soluc);
+        const auto before = readBytes(e.work / "SOLUC.DBF");
+        ASSERT_EQ(e.run(), RunOutcome::Finished);
+        const std::vector<std::string>& details = e.report.details;
+        const auto check = std::find(details.begin(), details.end(), c.lines.front());
+        ASSERT_NE(check, details.end());
+        EXPECT_EQ(std::vector<std::string>(check, check + static_cast<long>(c.lines.size())), c.lines);
+        EXPECT_EQ(readBytes(e.work / "SOLUC.DBF"), before);
+    }
 }
 
 }  // namespace

@@ -180,5 +180,50 @@ TEST(ConversionRun, AChoiceCalledOffWritesNothing) {
     EXPECT_TRUE(snapshot(f.work).empty());
 }
 
+// The report says what a run changes against the tables it replaces: a first run in one line; then each
+// table's rows, and who and what is new and gone, by their ITACA codes.
+TEST(ConversionRun, TheReportSaysWhatChangedAgainstTheTablesReplaced) {
+    const auto school = [](const std::string& teachers, const std::string& group) {
+        return "<docentes>" + teachers + "</docentes><cursos_grupo><curso_grupo grupo=\"" + group +
+               "\" curso=\"1ESO\"/></cursos_grupo><grupos><grupo codigo=\"" + group + "\" nombre=\"Grupo " +
+               group + "\" turno=\"M\" ensenanza=\"ESO\"/></grupos>";
+    };
+    const auto teacher = [](const std::string& surname, const std::string& document) {
+        return "<docente apellido1=\"" + surname + "\" apellido2=\"Mas\" nombre=\"Eva\" documento=\"" +
+               document + "\" ensenanza=\"ESO\"/>";
+    };
+    Fixture f;
+    f.dialogs.openAnswers = {
+        writeCentre(f.dir, school(teacher("Alba", "1A") + teacher("Bru", "2B"), "1ESOA"))};
+    ASSERT_EQ(f.run().outcome, RunOutcome::Finished);
+    f.dialogs.openAnswers = {
+        writeCentre(f.dir, school(teacher("Bru", "2B") + teacher("Cases", "3C"), "1ESOB"))};
+    const runs::RunReport again =
+        f.run();  // the same folder: one teacher arrives, one leaves; a group renamed
+    const std::vector<std::string> expected = {
+        "Cambios frente a las tablas sustituidas (filas antes -> después):",
+        "  ASIGNOMT: 0 filas -> 0 filas",
+        "  Materias y tareas: 0 nuevos, 0 que ya no están",
+        "  PROFT: 2 filas -> 2 filas",
+        "  Profesorado: 1 nuevo (Cases Mas, Eva), 1 que ya no está (Alba Mas, Eva)",
+        "  AULAT: 0 filas -> 0 filas",
+        "  Aulas: 0 nuevos, 0 que ya no están",
+        "  CURSOST: 0 filas -> 0 filas",
+        "  GRUPOST: 1 fila -> 1 fila",
+        "  Grupos: 1 nuevo (Grupo 1ESOB), 1 que ya no está (Grupo 1ESOA)",
+        "  ASIGT: 0 filas -> 0 filas",
+        "  DIASHORAST: 0 filas -> 0 filas"};
+    EXPECT_EQ(again.changes, expected);
+    EXPECT_NE(again.text.find(expected[4]), std::string::npos);
+
+    TempDir fresh;
+    fs::create_directory(fresh / "TTEMP");
+    f.dialogs.openAnswers = {writeCentre(f.dir, school(teacher("Alba", "1A"), "1ESOA"))};
+    const runs::RunReport none = runConversion(f.state, f.dialogs, fresh / "TTEMP");
+    EXPECT_EQ(none.changes,
+              (std::vector<std::string>{"Cambios: ninguna de estas tablas estaba en la carpeta de "
+                                        "trabajo (primera conversión)."}));
+}
+
 }  // namespace
 }  // namespace to_timetable

@@ -1,0 +1,107 @@
+#include "runs/table_changes.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+#include "platform/error.h"
+#include "schema/workspace_tables.h"
+
+namespace runs {
+namespace {
+
+using namespace formats::fields;  // the tables and their fields: asigt::CPROF
+
+// A table whose rows stand for things the school knows by a code: what the report calls them, the field
+// that holds the code and the one that holds the name.
+struct Known {
+    std::string_view table;
+    std::string_view title;
+    std::string_view code;
+    std::string_view name;
+};
+constexpr Known kKnown[] = {
+    {proft::table, "Profesorado", proft::DNI, proft::NOMBRE},
+    {grupost::table, "Grupos", grupost::CLAVE, grupost::DESCRIP},
+    {asignomt::table, "Materias y tareas", asignomt::ABREV_ITACA, asignomt::NOMBRE},
+    {aulat::table, "Aulas", aulat::ABREV_ITACA, aulat::NOMBRE},
+};
+constexpr std::size_t kNamesShown = 10;
+
+using Names = std::map<std::string, std::string>;  // name by code (UTF-8); rows without a code left out
+
+struct TableRead {
+    std::size_t rows = 0;
+    Names names;
+};
+
+TableRead readTable(const std::filesystem::path& file, const Known* known) {
+    formats::DbfTable table = formats::DbfTable::open(file);
+    TableRead read{table.rowCount(), {}};
+    if (!known) return read;
+    const auto code = table.column(known->code), name = table.column(known->name);
+    for (formats::RecNo row : table.rows()) {
+        const formats::AnsiString key = table.text(row, code);
+        if (!key.empty()) read.names.emplace(key.toUtf8(), table.text(row, name).toUtf8());
+    }
+    return read;
+}
+
+// The names of the codes in `of` that `other` lacks, sorted, the first ten: "(A; B; ...)".
+std::pair<std::size_t, std::string> missingFrom(const Names& of, const Names& other) {
+    std::vector<std::string> names;
+    for (const auto& [code, name] : of) {
+        if (!other.count(code)) names.push_back(name.empty() ? code : name);
+    }
+    std::sort(names.begin(), names.end());
+    std::string listed;
+    for (std::size_t i = 0; i < std::min(names.size(), kNamesShown); ++i)
+        listed += (i ? "; " : "") + names[i];
+    if (names.size() > kNamesShown) listed += "; ...";
+    return {names.size(), names.empty() ? "" : " (" + listed + ")"};
+}
+
+std::string rowsText(std::size_t rows) {
+    return std::to_string(rows) + (rows == 1 ? " fila" : " filas");
+}
+
+std::vector<std::string> linesOf(const formats::TableChange& change) {
+    const auto known = std::find_if(std::begin(kKnown), std::end(kKnown), [&](const Known& k) {
+        return formats::asciiLower(k.table) == formats::asciiLower(change.table);
+    });
+    // Who is new and who is gone only where there is a before and an after.
+    const Known* rule = known == std::end(kKnown) || !change.now || !change.next ? nullptr : known;
+    const std::optional<TableRead> now =
+        change.now ? std::optional(readTable(*change.now, rule)) : std::nullopt;
+    const std::optional<TableRead> next =
+        change.next ? std::optional(readTable(*change.next, rule)) : std::nullopt;
+    std::vector<std::string> lines{"  " + change.table + ": " + (now ? rowsText(now->rows) : "no estaba") +
+                                   " -> " + (next ? rowsText(next->rows) : "se quita")};
+    if (rule) {
+        const auto [added, addedNames] = missingFrom(next->names, now->names);
+        const auto [gone, goneNames] = missingFrom(now->names, next->names);
+        lines.push_back("  " + std::string(rule->title) + ": " + std::to_string(added) +
+                        (added == 1 ? " nuevo" : " nuevos") + addedNames + ", " + std::to_string(gone) +
+                        (gone == 1 ? " que ya no está" : " que ya no están") + goneNames);
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> tableChangeLines(const std::vector<formats::TableChange>& changes) {
+    if (changes.empty()) return {};
+    if (std::none_of(changes.begin(), changes.end(), [](const formats::TableChange& c) { return c.now; }))
+        return {"Cambios: ninguna de estas tablas estaba en la carpeta de trabajo (primera conversión)."};
+    std::vector<std::string> lines{"Cambios frente a las tablas sustituidas (filas antes -> después):"};
+    for (const formats::TableChange& change : changes) {
+        try {
+            for (std::string& line : linesOf(change)) lines.push_back(std::move(line));
+        } catch (const std::exception& unreadable) {
+            lines.push_back("  " + change.table + ": no se ha podido comparar: " + unreadable.what());
+        }
+    }
+    return lines;
+}
+
+}  // namespace runs
