@@ -36,9 +36,9 @@ struct TableRead {
 };
 
 TableRead readTable(const std::filesystem::path& file, const Known* known) {
+    if (!known) return {formats::DbfTable::rowsIn(file), {}};
     formats::DbfTable table = formats::DbfTable::open(file);
     TableRead read{table.rowCount(), {}};
-    if (!known) return read;
     const auto code = table.column(known->code), name = table.column(known->name);
     for (formats::RecNo row : table.rows()) {
         const formats::AnsiString key = table.text(row, code);

@@ -38,17 +38,17 @@ std::string whatIs(const ExportTables& t, const WrittenSession& s) {
     return text;
 }
 
-// "<heading>: N" and the first twenty lines, sorted, then how many more there are.
+// "<heading>: N" and the first twenty lines, then how many more there are.
 void appendListed(std::vector<std::string>& lines, const std::string& heading,
-                  std::vector<std::string> listed) {
+                  const std::vector<std::string>& listed) {
     lines.push_back(heading + ": " + std::to_string(listed.size()));
-    std::sort(listed.begin(), listed.end());
     for (std::size_t i = 0; i < std::min(listed.size(), kListed); ++i) lines.push_back("  " + listed[i]);
     if (listed.size() > kListed)
         lines.push_back("  ... y " + std::to_string(listed.size() - kListed) + " más");
 }
 
-// A teacher, group or room at more than one session of one day and session order.
+// A teacher, group or room at more than one session of one day and session order: teachers, then groups,
+// then rooms, each by name, day and session.
 std::vector<std::string> clashes(const ExportContext& run) {
     const ExportTables& t = run.tables;
     struct Kind {
@@ -64,16 +64,21 @@ std::vector<std::string> clashes(const ExportContext& run) {
     };
     std::vector<std::string> found;
     for (const Kind& kind : kinds) {
-        std::map<std::tuple<RecNo, long long, std::string>, std::vector<const WrittenSession*>> at;
+        // By name, day and session order (a number, as ITACA numbers sessions), then by row.
+        using Where = std::tuple<std::string, long long, std::size_t, std::string, RecNo>;
+        std::map<Where, std::vector<const WrittenSession*>> at;
         for (const WrittenSession& s : run.written) {
-            if (const std::optional<RecNo> row = s.*kind.row)
-                at[{*row, s.day, s.session->order.toUtf8()}].push_back(&s);
+            if (const std::optional<RecNo> row = s.*kind.row) {
+                const std::string order = s.session->order.toUtf8();
+                at[{nameOf(kind.table, *row, kind.name, kind.code), s.day, order.size(), order, *row}]
+                    .push_back(&s);
+            }
         }
         for (const auto& [where, sessions] : at) {
             if (sessions.size() < 2) continue;
-            std::string line =
-                std::string(kind.title) + " " + nameOf(kind.table, std::get<0>(where), kind.name, kind.code) +
-                ", " + sessionText(*sessions.front()) + ", " + std::to_string(sessions.size()) + " veces:";
+            std::string line = std::string(kind.title) + " " + std::get<0>(where) + ", " +
+                               sessionText(*sessions.front()) + ", " + std::to_string(sessions.size()) +
+                               " veces:";
             for (std::size_t i = 0; i < sessions.size(); ++i)
                 line += (i ? "; " : " ") + whatIs(t, *sessions[i]);
             found.push_back(line);
@@ -137,9 +142,9 @@ std::vector<std::string> CheckTimetable(const ExportContext& run) {
     } else {
         appendListed(lines, "Posibles choques", found);
     }
-    auto [fewer, more] = assignmentsOffTheirHours(run);
-    appendListed(lines, "Asignaciones de clase colocadas menos veces que sus HORAS", std::move(fewer));
-    appendListed(lines, "Asignaciones de clase colocadas más veces que sus HORAS", std::move(more));
+    const auto [fewer, more] = assignmentsOffTheirHours(run);
+    appendListed(lines, "Asignaciones de clase colocadas menos veces que sus HORAS", fewer);
+    appendListed(lines, "Asignaciones de clase colocadas más veces que sus HORAS", more);
     return lines;
 }
 
