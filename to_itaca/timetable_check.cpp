@@ -1,8 +1,11 @@
 // The check of the timetable sent to ITACA: what the report says of clashes and of assignments placed
 // more or fewer times than their weekly periods. It only reads.
 #include <algorithm>
-#include <map>
+#include <charconv>
+#include <climits>
+#include <functional>
 #include <tuple>
+#include <unordered_map>
 
 #include "runs/lookups.h"
 #include "schema/literals.h"
@@ -23,6 +26,25 @@ std::string nameOf(const formats::DbfTable& table, RecNo row, std::string_view n
     return (text.empty() ? table.text(row, code) : text).toUtf8();
 }
 
+// Each row's place among the table's rows sorted by name (rows are numbered from 1).
+std::vector<std::size_t> placesByName(const formats::DbfTable& table, std::string_view name,
+                                      std::string_view code) {
+    std::vector<std::pair<std::string, RecNo>> names;
+    for (RecNo row : table.rows()) names.emplace_back(nameOf(table, row, name, code), row);
+    std::sort(names.begin(), names.end());
+    std::vector<std::size_t> places(table.recordCount() + 1);
+    for (std::size_t i = 0; i < names.size(); ++i) places[names[i].second] = i;
+    return places;
+}
+
+// A session order as the number ITACA numbers sessions with; one that is no number goes last.
+long long orderNumber(const AnsiString& order) {
+    long long n = 0;
+    const std::string& text = order.bytes();
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    return error == std::errc() && end == text.data() + text.size() ? n : LLONG_MAX;
+}
+
 std::string sessionText(const WrittenSession& s) {
     const std::string day = s.day >= 1 && s.day <= 7 ? formats::literals::kCastilianDays[s.day - 1].toUtf8()
                                                      : std::to_string(s.day);
@@ -38,18 +60,25 @@ std::string whatIs(const ExportTables& t, const WrittenSession& s) {
     return text;
 }
 
+// What the report lists of a kind of finding: how many, and the first twenty, in order.
+struct Listed {
+    std::size_t count = 0;
+    std::vector<std::string> first;
+    void add(const std::function<std::string()>& line) {
+        if (count++ < kListed) first.push_back(line());
+    }
+};
+
 // "<heading>: N" and the first twenty lines, then how many more there are.
-void appendListed(std::vector<std::string>& lines, const std::string& heading,
-                  const std::vector<std::string>& listed) {
-    lines.push_back(heading + ": " + std::to_string(listed.size()));
-    for (std::size_t i = 0; i < std::min(listed.size(), kListed); ++i) lines.push_back("  " + listed[i]);
-    if (listed.size() > kListed)
-        lines.push_back("  ... y " + std::to_string(listed.size() - kListed) + " más");
+void appendListed(std::vector<std::string>& lines, const std::string& heading, const Listed& listed) {
+    lines.push_back(heading + ": " + std::to_string(listed.count));
+    for (const std::string& line : listed.first) lines.push_back("  " + line);
+    if (listed.count > kListed) lines.push_back("  ... y " + std::to_string(listed.count - kListed) + " más");
 }
 
 // A teacher, group or room at more than one session of one day and session order: teachers, then groups,
 // then rooms, each by name, day and session.
-std::vector<std::string> clashes(const ExportContext& run) {
+Listed clashes(const ExportContext& run) {
     const ExportTables& t = run.tables;
     struct Kind {
         const char* title;
@@ -62,26 +91,51 @@ std::vector<std::string> clashes(const ExportContext& run) {
         {"Grupo", &WrittenSession::group, t.groups, grupost::DESCRIP, grupost::ABREV},
         {"Aula", &WrittenSession::room, t.rooms, aulat::NOMBRE, aulat::ABREV},
     };
-    std::vector<std::string> found;
+    Listed found;
     for (const Kind& kind : kinds) {
-        // By name, day and session order (a number, as ITACA numbers sessions), then by row.
-        using Where = std::tuple<std::string, long long, std::size_t, std::string, RecNo>;
-        std::map<Where, std::vector<const WrittenSession*>> at;
+        // The sessions of each teacher (group, room) side by side, by day and session of the grid, each
+        // in the order written.
+        struct At {
+            RecNo row;
+            long long day;
+            const Session* session;
+            const WrittenSession* written;
+            auto key() const { return std::tuple(row, day, session); }
+        };
+        std::vector<At> at;
         for (const WrittenSession& s : run.written) {
-            if (const std::optional<RecNo> row = s.*kind.row) {
-                const std::string order = s.session->order.toUtf8();
-                at[{nameOf(kind.table, *row, kind.name, kind.code), s.day, order.size(), order, *row}]
-                    .push_back(&s);
-            }
+            if (const std::optional<RecNo> row = s.*kind.row) at.push_back({*row, s.day, s.session, &s});
         }
-        for (const auto& [where, sessions] : at) {
-            if (sessions.size() < 2) continue;
-            std::string line = std::string(kind.title) + " " + std::get<0>(where) + ", " +
-                               sessionText(*sessions.front()) + ", " + std::to_string(sessions.size()) +
-                               " veces:";
-            for (std::size_t i = 0; i < sessions.size(); ++i)
-                line += (i ? "; " : " ") + whatIs(t, *sessions[i]);
-            found.push_back(line);
+        std::sort(at.begin(), at.end(), [](const At& a, const At& b) {
+            return std::tuple(a.row, a.day, a.session, a.written) <
+                   std::tuple(b.row, b.day, b.session, b.written);
+        });
+        // Those found twice or more, by name, day and session order.
+        const std::vector<std::size_t> places = placesByName(kind.table, kind.name, kind.code);
+        using Where = std::tuple<std::size_t, long long, long long, const WrittenSession*>;
+        std::vector<std::tuple<Where, std::vector<At>::const_iterator, std::vector<At>::const_iterator>>
+            twice;
+        for (auto first = at.cbegin(); first != at.cend();) {
+            const auto end =
+                std::find_if(first, at.cend(), [&](const At& a) { return a.key() != first->key(); });
+            if (end - first > 1) {
+                twice.emplace_back(
+                    Where{places[first->row], first->day, orderNumber(first->session->order), first->written},
+                    first, end);
+            }
+            first = end;
+        }
+        std::sort(twice.begin(), twice.end(),
+                  [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+        for (const auto& [where, first, end] : twice) {
+            found.add([&, &first = first, &end = end] {
+                std::string line =
+                    std::string(kind.title) + " " + nameOf(kind.table, first->row, kind.name, kind.code) +
+                    ", " + sessionText(*first->written) + ", " + std::to_string(end - first) + " veces:";
+                for (auto a = first; a != end; ++a)
+                    line += (a == first ? " " : "; ") + whatIs(t, *a->written);
+                return line;
+            });
         }
     }
     return found;
@@ -89,45 +143,56 @@ std::vector<std::string> clashes(const ExportContext& run) {
 
 // The class assignments of ASIGT (those with a group) whose placed sessions differ from their HORAS, by
 // group, subject and teacher as SOLUC names them: those placed fewer times, and those placed more.
-std::pair<std::vector<std::string>, std::vector<std::string>> assignmentsOffTheirHours(
-    const ExportContext& run) {
+std::pair<Listed, Listed> assignmentsOffTheirHours(const ExportContext& run) {
     const ExportTables& t = run.tables;
-    using Key = std::tuple<std::string, std::string, std::string>;  // group, subject, teacher codes (stored)
+    // By group, subject and teacher codes as stored, each ended by a unit separator.
+    const auto key = [](const AnsiString& group, const AnsiString& subject, const AnsiString& teacher) {
+        return group.bytes() + '\x1f' + subject.bytes() + '\x1f' + teacher.bytes() + '\x1f';
+    };
     struct Assignment {
         double hours = 0;
         std::size_t placed = 0;
     };
-    std::map<Key, Assignment> assignments;
-    for (RecNo row : t.assignments.rows()) {
-        const AnsiString group = t.assignments.text(row, asigt::CGRUP);
+    std::unordered_map<std::string, Assignment> assignments;
+    const formats::DbfTable& a = t.assignments;
+    const auto cgrup = a.column(asigt::CGRUP), casig = a.column(asigt::CASIG), cprof = a.column(asigt::CPROF),
+               horas = a.column(asigt::HORAS);
+    for (RecNo row : a.rows()) {
+        const AnsiString group = a.text(row, cgrup);
         if (group.empty()) continue;  // a task assignment
-        assignments[{group.bytes(), t.assignments.text(row, asigt::CASIG).bytes(),
-                     t.assignments.text(row, asigt::CPROF).bytes()}]
-            .hours += t.assignments.number(row, asigt::HORAS);
+        assignments[key(group, a.text(row, casig), a.text(row, cprof))].hours += a.number(row, horas);
     }
+    const auto codgrupo = t.soluc.column(soluc::CODGRUPO), asig = t.soluc.column(soluc::ASIG),
+               prof = t.soluc.column(soluc::PROF);
     for (const WrittenSession& s : run.written) {
         if (!s.group) continue;
-        const auto found = assignments.find({t.soluc.text(s.soluc, soluc::CODGRUPO).bytes(),
-                                             t.soluc.text(s.soluc, soluc::ASIG).bytes(),
-                                             t.soluc.text(s.soluc, soluc::PROF).bytes()});
+        const auto found = assignments.find(
+            key(t.soluc.text(s.soluc, codgrupo), t.soluc.text(s.soluc, asig), t.soluc.text(s.soluc, prof)));
         if (found != assignments.end()) ++found->second.placed;
     }
-    std::vector<std::string> fewer, more;
-    for (const auto& [key, a] : assignments) {
-        const auto& [group, subject, teacher] = key;
-        if (static_cast<double>(a.placed) == a.hours) continue;
-        const auto subjectRow = runs::lookupNonEmpty(t.catalogue, {{asignomt::COD, AnsiString(subject)}});
-        const auto teacherRow = runs::lookupNonEmpty(t.teachers, {{proft::ABREV, AnsiString(teacher)}});
-        const std::string line =
-            AnsiString(group).toUtf8() + ", " +
-            (subjectRow ? nameOf(t.catalogue, *subjectRow, asignomt::NOMBRE, asignomt::COD)
-                        : AnsiString(subject).toUtf8()) +
-            ", " +
-            (teacherRow        ? nameOf(t.teachers, *teacherRow, proft::NOMBRE, proft::ABREV)
-             : teacher.empty() ? std::string("sin docente")
-                               : AnsiString(teacher).toUtf8()) +
-            ": " + std::to_string(a.placed) + " de " + formats::numberText(a.hours);
-        (static_cast<double>(a.placed) < a.hours ? fewer : more).push_back(line);
+    std::vector<std::pair<std::string, Assignment>> off;  // listed by their codes
+    for (const auto& [codes, placed] : assignments) {
+        if (static_cast<double>(placed.placed) != placed.hours) off.emplace_back(codes, placed);
+    }
+    std::sort(off.begin(), off.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    Listed fewer, more;
+    for (const auto& [codes, placed] : off) {
+        (static_cast<double>(placed.placed) < placed.hours ? fewer : more)
+            .add([&, &codes = codes, &placed = placed] {
+                const std::size_t one = codes.find('\x1f'), two = codes.find('\x1f', one + 1);
+                const AnsiString group(codes.substr(0, one)), subject(codes.substr(one + 1, two - one - 1)),
+                    teacher(codes.substr(two + 1, codes.size() - two - 2));
+                const auto subjectRow = runs::lookupNonEmpty(t.catalogue, {{asignomt::COD, subject}});
+                const auto teacherRow = runs::lookupNonEmpty(t.teachers, {{proft::ABREV, teacher}});
+                return group.toUtf8() + ", " +
+                       (subjectRow ? nameOf(t.catalogue, *subjectRow, asignomt::NOMBRE, asignomt::COD)
+                                   : subject.toUtf8()) +
+                       ", " +
+                       (teacherRow        ? nameOf(t.teachers, *teacherRow, proft::NOMBRE, proft::ABREV)
+                        : teacher.empty() ? std::string("sin docente")
+                                          : teacher.toUtf8()) +
+                       ": " + std::to_string(placed.placed) + " de " + formats::numberText(placed.hours);
+            });
     }
     return {fewer, more};
 }
@@ -136,8 +201,8 @@ std::pair<std::vector<std::string>, std::vector<std::string>> assignmentsOffThei
 
 std::vector<std::string> CheckTimetable(const ExportContext& run) {
     std::vector<std::string> lines;
-    const std::vector<std::string> found = clashes(run);
-    if (found.empty()) {
+    const Listed found = clashes(run);
+    if (found.count == 0) {
         lines.push_back("Sin choques");
     } else {
         appendListed(lines, "Posibles choques", found);
