@@ -139,9 +139,9 @@ runs::RunReport runTimetableExport(runs::MainWindowState& state, runs::Dialogs& 
             closeTables(tables);
             // The import document joins the commit of the rebuilt DIASHORAST: both appear, or neither.
             report.output = importDocumentPath(state.centreDocuments.front());
+            importDocument.save(workspace.stageFile(report.output));  // refuses a link in its place
             report.details.push_back("");
             report.details.push_back(replacedDocumentLine(report.output, exporting));
-            importDocument.save(workspace.stageFile(report.output));
         });
 }
 
