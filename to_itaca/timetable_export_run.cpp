@@ -79,7 +79,7 @@ void startRoot(const formats::XmlDocument& document, formats::XmlRootWriter& out
 // The report's line on the import document the run replaces: its sessions of each section before, and
 // those written now. One that cannot be read is named with the reason; it never stops the run.
 std::string replacedDocumentLine(const std::filesystem::path& output, const ExportContext& exporting) {
-    if (!formats::isPresent(output)) return "Documento de importación: no había ninguno que sustituir.";
+    if (!formats::isPresent(output)) return "No había documento de importación que sustituir.";
     const std::size_t groups = static_cast<std::size_t>(std::count_if(
         exporting.written.begin(), exporting.written.end(), [](const WrittenSession& s) { return s.group; }));
     const std::string now =
