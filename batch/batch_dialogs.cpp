@@ -7,27 +7,27 @@
 
 namespace batch {
 
-void printLines(std::ostream& out, const runs::AnsiString& text) {
+void printLines(std::ostream& out, const text::AnsiString& text) {
     std::string utf8 = text.toUtf8();
     utf8.erase(std::remove(utf8.begin(), utf8.end(), '\r'), utf8.end());
     out << utf8 << '\n';
 }
 
-void BatchDialogs::inform(const runs::AnsiString& text) {
+void BatchDialogs::inform(const text::AnsiString& text) {
     printLines(out_, text);
 }
 
 // The questions are answered from the options. Those that guard the school's data refuse the run when
 // the option is missing: their text then goes to standard error, as the reason of the refusal.
 // The details follow on their own: the report after a blank line, a refusal's reason on the next line.
-void BatchDialogs::informWithDetails(const runs::AnsiString& text, const std::string& details) {
+void BatchDialogs::informWithDetails(const text::AnsiString& text, const std::string& details) {
     printLines(out_, text);
     if (details.empty()) return;
     if (details.find('\n') != std::string::npos) out_ << '\n';
     out_ << details << (details.back() == '\n' ? "" : "\n");
 }
 
-bool BatchDialogs::confirm(runs::Question question, const runs::AnsiString& text) {
+bool BatchDialogs::confirm(runs::Question question, const text::AnsiString& text) {
     bool yes = false;
     switch (question) {
         case runs::Question::AllTemplates:
@@ -42,7 +42,7 @@ bool BatchDialogs::confirm(runs::Question question, const runs::AnsiString& text
         case runs::Question::OtherTemplate:
             // Only a template given by --plantilla is taken over the tables' own, and not without a word.
             yes = options_.plantilla.has_value();
-            if (yes) printLines(err_, runs::AnsiString::fromUtf8("aviso: ") + text);
+            if (yes) printLines(err_, text::AnsiString::fromUtf8("aviso: ") + text);
             break;
     }
     if (runs::defaultsToNo(question) && !yes) {
@@ -61,7 +61,7 @@ bool BatchDialogs::confirm(runs::Question question, const runs::AnsiString& text
 bool BatchDialogs::chooseTemplate(runs::TemplateChooser& chooser) {
     if (options_.plantilla) chooser.setTemplateText(*options_.plantilla);
     if (chooser.templateIsKnown()) return true;
-    const runs::AnsiString code = formats::trimControl(chooser.templateText());
+    const text::AnsiString code = text::trimControl(chooser.templateText());
     std::string list;
     for (const auto& item : chooser.templateItems())
         list += (list.empty() ? "\"" : ", \"") + item.toUtf8() + "\"";
@@ -70,7 +70,7 @@ bool BatchDialogs::chooseTemplate(runs::TemplateChooser& chooser) {
     return false;
 }
 
-void BatchDialogs::warn(const runs::AnsiString& text) {
+void BatchDialogs::warn(const text::AnsiString& text) {
     printLines(err_, text);
 }
 

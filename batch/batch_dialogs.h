@@ -15,12 +15,12 @@ public:
         : options_(options), out_(out), err_(err) {}
 
     std::vector<std::filesystem::path> openCentreDocuments() override { return options_.centreDocuments; }
-    void inform(const runs::AnsiString& text) override;
-    void informWithDetails(const runs::AnsiString& text, const std::string& details) override;
-    bool confirm(runs::Question question, const runs::AnsiString& text) override;
+    void inform(const text::AnsiString& text) override;
+    void informWithDetails(const text::AnsiString& text, const std::string& details) override;
+    bool confirm(runs::Question question, const text::AnsiString& text) override;
     bool chooseTemplate(runs::TemplateChooser& chooser) override;
     void busy(bool) override {}
-    void warn(const runs::AnsiString& text) override;
+    void warn(const text::AnsiString& text) override;
     void fail(const std::string& message) override;
 
 private:
@@ -30,6 +30,6 @@ private:
 };
 
 // Prints a Windows-1252 message as UTF-8 lines.
-void printLines(std::ostream& out, const runs::AnsiString& text);
+void printLines(std::ostream& out, const text::AnsiString& text);
 
 }  // namespace batch

@@ -20,12 +20,12 @@ namespace {
 std::filesystem::path workFolder(const batch::Options& options) {
     if (options.workDir) return *options.workDir;
 #ifdef _WIN32
-    return formats::defaultWorkFolder(std::nullopt, "");
+    return workfolder::defaultWorkFolder(std::nullopt, "");
 #else
     const char* prefix = std::getenv("WINEPREFIX");
     const char* home = std::getenv("HOME");
-    return formats::defaultWorkFolder(prefix ? std::optional<std::string>(prefix) : std::nullopt,
-                                      home ? home : "");
+    return workfolder::defaultWorkFolder(prefix ? std::optional<std::string>(prefix) : std::nullopt,
+                                         home ? home : "");
 #endif
 }
 
@@ -34,7 +34,7 @@ int listBackups(const std::filesystem::path& folder) {
     try {
         const std::string listing = runs::backupListing(folder);
         if (listing.empty()) {
-            std::cout << "No hay ninguna copia en \"" << formats::shown(folder) << "\"\n";
+            std::cout << "No hay ninguna copia en \"" << platform::shown(folder) << "\"\n";
             return batch::kInputMissing;
         }
         std::cout << listing;
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
 #ifdef _WIN32
     ::SetConsoleOutputCP(CP_UTF8);  // what the tool prints is UTF-8
 #endif
-    const batch::ParseResult parsed = batch::parseOptions(formats::utf8Arguments(argc, argv));
+    const batch::ParseResult parsed = batch::parseOptions(platform::utf8Arguments(argc, argv));
     if (std::holds_alternative<batch::ShowHelp>(parsed)) {
         std::cout << batch::usageText();
         return batch::kFinished;

@@ -9,7 +9,7 @@
 namespace batch {
 namespace {
 
-using formats::AnsiString;
+using text::AnsiString;
 
 // A text option arrives in UTF-8 and is held in Windows-1252; malformed UTF-8 is a usage error.
 std::optional<AnsiString> textOption(std::string_view value) {
@@ -19,10 +19,10 @@ std::optional<AnsiString> textOption(std::string_view value) {
 // The language box holds one of its two items: either, in any letter case, or VALENCIA without its accent.
 // Anything else would silently give Castilian names with Valencian day names.
 std::optional<AnsiString> languageOption(const AnsiString& text) {
-    for (const AnsiString& item : {formats::literals::kValencia, formats::literals::kCastellano}) {
-        if (formats::equalsIgnoreCase(text, item)) return item;
+    for (const AnsiString& item : {schema::literals::kValencia, schema::literals::kCastellano}) {
+        if (text::equalsIgnoreCase(text, item)) return item;
     }
-    if (formats::equalsIgnoreCase(text, AnsiString("VALENCIA"))) return formats::literals::kValencia;
+    if (text::equalsIgnoreCase(text, AnsiString("VALENCIA"))) return schema::literals::kValencia;
     return std::nullopt;
 }
 
@@ -71,7 +71,7 @@ ParseResult parseOptions(const std::vector<std::string>& arguments) {
     }
     if (args.empty()) return UsageError{"falta la orden (exportar o importar)"};
     Options options;
-    options.idioma = formats::literals::kValencia;
+    options.idioma = schema::literals::kValencia;
     if (args[0] == "exportar") {
         options.direction = Direction::Exportar;
     } else if (args[0] == "importar") {
@@ -107,7 +107,7 @@ ParseResult parseOptions(const std::vector<std::string>& arguments) {
             if (!v) return UsageError{"falta el valor de " + std::string(arg)};
             if (arg == "--work-dir") {
                 if (v->empty()) return UsageError{"--work-dir no puede estar vacío"};
-                options.workDir = formats::pathFromUtf8(*v);
+                options.workDir = platform::pathFromUtf8(*v);
                 continue;
             }
             const auto text = textOption(*v);
@@ -130,7 +130,7 @@ ParseResult parseOptions(const std::vector<std::string>& arguments) {
         } else if (arg.rfind("-", 0) == 0 && arg != "-") {
             return UsageError{"opción desconocida: " + std::string(args[i])};
         } else if (!restoring) {
-            options.centreDocuments.push_back(formats::pathFromUtf8(arg));
+            options.centreDocuments.push_back(platform::pathFromUtf8(arg));
             haveDocument = true;
         } else {
             return UsageError{"sobra el argumento: " + std::string(arg)};

@@ -17,14 +17,14 @@ struct Options {
     Direction direction = Direction::Exportar;
     std::vector<std::filesystem::path> centreDocuments;  // one file, or several of one school
     std::optional<std::filesystem::path> workDir;
-    std::optional<formats::AnsiString> plantilla;  // typed into the chooser's template box
-    formats::AnsiString idioma;                    // the main window's language box before the run
-    bool todasPlantillas = false;                  // "&Si" to the several-templates question
-    bool quitarSinClases = false;                  // "&Si" to the pruning question
-    bool documentoIncompleto = false;              // "&Si" to converting a document that lacks sections
-    std::optional<std::string> copia;              // restaurar: the backup to put back (the newest without)
-    bool listar = false;                           // restaurar: only list the backups
-    bool simular = false;                          // a dry run: the report of what the run would do
+    std::optional<text::AnsiString> plantilla;  // typed into the chooser's template box
+    text::AnsiString idioma;                    // the main window's language box before the run
+    bool todasPlantillas = false;               // "&Si" to the several-templates question
+    bool quitarSinClases = false;               // "&Si" to the pruning question
+    bool documentoIncompleto = false;           // "&Si" to converting a document that lacks sections
+    std::optional<std::string> copia;           // restaurar: the backup to put back (the newest without)
+    bool listar = false;                        // restaurar: only list the backups
+    bool simular = false;                       // a dry run: the report of what the run would do
 };
 
 enum ExitCode { kFinished = 0, kInputMissing = 1, kUsage = 2, kRunError = 3 };

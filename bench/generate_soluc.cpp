@@ -20,9 +20,9 @@
 
 namespace {
 
-using formats::AnsiString;
-using formats::DbfTable;
-using formats::FieldDef;
+using dbase::DbfTable;
+using dbase::FieldDef;
+using text::AnsiString;
 
 class Random {
 public:
@@ -45,7 +45,7 @@ struct Soluc {
 
     void place(const AnsiString& subject, const AnsiString& task, const AnsiString& group,
                const AnsiString& teacher, const AnsiString& room) {
-        const formats::RecNo row = table.append();
+        const dbase::RecNo row = table.append();
         const bool placed = random.below(100) >= 2;
         table.setText(row, "ASIG", subject);
         table.setText(row, "TAREA", task);
@@ -59,11 +59,11 @@ struct Soluc {
 
 int distinctValues(const DbfTable& table, const char* field) {
     std::set<std::string> values;
-    for (formats::RecNo row : table.rows()) values.insert(table.text(row, field).bytes());
+    for (dbase::RecNo row : table.rows()) values.insert(table.text(row, field).bytes());
     return static_cast<int>(std::max<std::size_t>(values.size(), 1));
 }
 
-void generate(const formats::fs::path& work, std::uint64_t seed, bool crossed) {
+void generate(const std::filesystem::path& work, std::uint64_t seed, bool crossed) {
     Random random(seed);
     DbfTable grid = DbfTable::open(work / "DIASHORAST.DBF");
     DbfTable classes = DbfTable::open(work / "ASIGT.DBF");
@@ -75,7 +75,7 @@ void generate(const formats::fs::path& work, std::uint64_t seed, bool crossed) {
                           FieldDef::integer("HORA"), FieldDef::text("CODGRUPO", 10),
                           FieldDef::text("PROF", 10), FieldDef::text("AULA", 10)}),
         random, distinctValues(grid, "DIA"), distinctValues(grid, "HORA")};
-    for (formats::RecNo row : classes.rows()) {
+    for (dbase::RecNo row : classes.rows()) {
         const int sessions = std::max(1, static_cast<int>(std::lround(classes.number(row, "HORAS"))));
         for (int i = 0; i < sessions; ++i) {
             soluc.place(classes.text(row, "CASIG"), classes.text(row, "CTAREA"), classes.text(row, "CGRUP"),
@@ -83,10 +83,10 @@ void generate(const formats::fs::path& work, std::uint64_t seed, bool crossed) {
         }
     }
     std::vector<AnsiString> occupations, subjects;
-    for (formats::RecNo row : catalogue.rows()) {
+    for (dbase::RecNo row : catalogue.rows()) {
         (catalogue.boolean(row, "ESTAREA") ? occupations : subjects).push_back(catalogue.text(row, "COD"));
     }
-    for (formats::RecNo row : teachers.rows()) {
+    for (dbase::RecNo row : teachers.rows()) {
         if (occupations.empty() || random.below(3) != 0) continue;
         const AnsiString& occupation = occupations[random.below(static_cast<int>(occupations.size()))];
         soluc.place(occupation, occupation, AnsiString(), teachers.text(row, "ABREV"), AnsiString());
@@ -95,7 +95,7 @@ void generate(const formats::fs::path& work, std::uint64_t seed, bool crossed) {
         const auto pick = [&](const std::vector<AnsiString>& codes) {
             return codes[random.below(static_cast<int>(codes.size()))];
         };
-        for (formats::RecNo row : classes.rows()) {
+        for (dbase::RecNo row : classes.rows()) {
             if (random.below(10) != 0) continue;
             const AnsiString teacher = classes.text(row, "CPROF");
             if (!subjects.empty()) {
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        generate(formats::pathFromUtf8(argv[1]), static_cast<std::uint64_t>(std::atoll(argv[2])), crossed);
+        generate(platform::pathFromUtf8(argv[1]), static_cast<std::uint64_t>(std::atoll(argv[2])), crossed);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "generate_soluc: %s\n", e.what());
         return 1;

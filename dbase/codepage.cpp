@@ -9,7 +9,10 @@
 #include "platform/error.h"
 #include "text/text.h"
 
-namespace formats {
+using platform::Error;
+using text::AnsiString;
+
+namespace dbase {
 namespace {
 
 // Language driver IDs that name a DOS code page (dBase and FoxPro's table of driver marks, as also
@@ -80,4 +83,4 @@ const CodePage* codePageOfDriver(unsigned char driverId, std::string_view driver
     return page.get();
 }
 
-}  // namespace formats
+}  // namespace dbase

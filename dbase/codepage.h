@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-namespace formats {
+namespace dbase {
 
 struct CodePage {
     int number;                             // 437, 850, ...
@@ -16,4 +16,4 @@ struct CodePage {
 // `driverName` is the level-7 language driver name (empty for earlier levels); it wins over the byte.
 const CodePage* codePageOfDriver(unsigned char driverId, std::string_view driverName);
 
-}  // namespace formats
+}  // namespace dbase

@@ -13,7 +13,18 @@
 #include "dbase/dbf_layout.h"
 #include "platform/error.h"
 
-namespace formats {
+namespace fs = std::filesystem;
+using platform::DateTime;
+using platform::Error;
+using platform::FileLock;
+using platform::Flush;
+using platform::localDateTime;
+using platform::readWholeFile;
+using platform::shown;
+using platform::writeFileAtomically;
+using text::AnsiString;
+
+namespace dbase {
 namespace {
 
 using namespace dbf_layout;
@@ -350,4 +361,4 @@ void DbfTable::close() {
     release();
 }
 
-}  // namespace formats
+}  // namespace dbase

@@ -16,7 +16,7 @@
 #include "platform/files.h"
 #include "text/text.h"
 
-namespace formats {
+namespace dbase {
 
 struct CodePage;
 
@@ -38,12 +38,12 @@ using RecNo = std::size_t;
 // One field of a lookup and the text it must equal.
 struct FieldMatch {
     std::string_view field;
-    AnsiString value;
+    text::AnsiString value;
 };
 
 // A text as a `C` field `width` characters wide reads it back once stored: cut to the width, without
 // trailing padding.
-AnsiString textAsStored(const AnsiString& value, std::size_t width);
+text::AnsiString textAsStored(const text::AnsiString& value, std::size_t width);
 // A number in decimal: a whole one without fraction or exponent ("3", never " 3", "3.00" or "3e+00"),
 // any other in its shortest form.
 std::string numberText(double value);
@@ -52,16 +52,16 @@ class DbfTable {
 public:
     // A new, empty level-7 table at `path`; the file is written by close(). Messages name the table as
     // `shownAs` when given (a staged table by its place in the work folder), as `path` otherwise.
-    static DbfTable create(const fs::path& path, const std::vector<FieldDef>& fields,
-                           const fs::path& shownAs = {});
+    static DbfTable create(const std::filesystem::path& path, const std::vector<FieldDef>& fields,
+                           const std::filesystem::path& shownAs = {});
     // Reads the whole table at `path` into memory and holds it exclusively until close().
-    static DbfTable open(const fs::path& path, const fs::path& shownAs = {});
+    static DbfTable open(const std::filesystem::path& path, const std::filesystem::path& shownAs = {});
     // The lock a run takes on a table before it replaces or removes it: an Error when another program
     // holds the table.
-    static FileLock lockToReplace(const fs::path& path);
+    static platform::FileLock lockToReplace(const std::filesystem::path& path);
     // The rows of the table at `path`, deleted rows left out, without opening it (a table this process
     // has written and holds no more, such as a staged one).
-    static std::size_t rowsIn(const fs::path& path);
+    static std::size_t rowsIn(const std::filesystem::path& path);
 
     // A table that an error left open is released without being written back.
     // (Defaulted where Registration is complete.)
@@ -69,7 +69,7 @@ public:
     DbfTable& operator=(DbfTable&&) noexcept;
     ~DbfTable();
 
-    const fs::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return path_; }
     bool isLevel7() const { return level7_; }
     const std::vector<FieldDef>& fields() const { return fieldDefs_; }
     // The width of a field, in characters (bytes).
@@ -103,8 +103,8 @@ public:
     // Reads. A `C` field reads without its trailing padding, in Windows-1252 whatever the table's code
     // page; an empty number reads as 0; a number that is not one, or a field whose type cannot be read so,
     // is an error naming the table, the row and the field.
-    AnsiString text(RecNo row, std::string_view field) const;
-    AnsiString text(RecNo row, Column field) const;
+    text::AnsiString text(RecNo row, std::string_view field) const;
+    text::AnsiString text(RecNo row, Column field) const;
     double number(RecNo row, std::string_view field) const;
     double number(RecNo row, Column field) const;
     long long integer(RecNo row, std::string_view field) const;
@@ -112,8 +112,8 @@ public:
     std::string_view raw(RecNo row, std::string_view field) const;
 
     // Writes (level-7 tables only). A text longer than its field is cut to the width.
-    void setText(RecNo row, std::string_view field, const AnsiString& value);
-    void setText(RecNo row, Column field, const AnsiString& value);
+    void setText(RecNo row, std::string_view field, const text::AnsiString& value);
+    void setText(RecNo row, Column field, const text::AnsiString& value);
     void setNumber(RecNo row, std::string_view field, double value);
     void setNumber(RecNo row, Column field, double value);
     void setInteger(RecNo row, std::string_view field, long long value);
@@ -127,7 +127,7 @@ public:
     // is compared as it would read back once stored: cut to the field's width, without trailing blanks.
     std::optional<RecNo> locate(std::initializer_list<FieldMatch> matches) const;
     // The form in which a value would read back once stored in the field, as lookups compare it.
-    AnsiString asStored(std::string_view field, const AnsiString& value) const;
+    text::AnsiString asStored(std::string_view field, const text::AnsiString& value) const;
 
     // Writes the table back when it changed since it was opened (through a temporary file, a flush and a
     // rename), then releases it. Throws on failure.
@@ -153,11 +153,11 @@ private:
     void checkWritable() const;
     [[noreturn]] void failField(RecNo row, const Field& f, const std::string& what) const;
     double parseNumber(RecNo row, const Field& f, std::string_view text) const;
-    AnsiString textOf(RecNo row, const Field& f) const;
+    text::AnsiString textOf(RecNo row, const Field& f) const;
     double numberOf(RecNo row, const Field& f) const;
     std::string_view compareForm(RecNo row, const Field& f, std::string& scratch) const;
-    AnsiString storedForm(const Field& f, const AnsiString& value) const;
-    std::string_view storedView(const Field& f, const AnsiString& value) const;
+    text::AnsiString storedForm(const Field& f, const text::AnsiString& value) const;
+    std::string_view storedView(const Field& f, const text::AnsiString& value) const;
     std::uint64_t hashOf(RecNo row, const std::vector<std::size_t>& fieldNos) const;
     FieldIndex& indexFor(const std::vector<std::size_t>& fieldNos) const;
     void unindex(RecNo row, std::size_t fieldNo);
@@ -168,8 +168,8 @@ private:
     std::string fileBytes() const;
     void release() noexcept;
 
-    fs::path path_;
-    fs::path shownAs_;  // how messages name the table
+    std::filesystem::path path_;
+    std::filesystem::path shownAs_;  // how messages name the table
     bool level7_ = true;
     bool dirty_ = false;
     std::string header_;  // the header as read or built; count and date are patched on write-back
@@ -182,7 +182,7 @@ private:
     const CodePage* codePage_ = nullptr;          // nullptr: Windows-1252
     mutable std::vector<FieldIndex> indexes_;     // built by the first lookup on their fields
     std::unique_ptr<Registration> registration_;  // held while the table is open
-    FileLock lock_;
+    platform::FileLock lock_;
 };
 
 class DbfTable::RowRange {
@@ -219,4 +219,4 @@ inline DbfTable::RowRange DbfTable::rows() const {
     return RowRange(this);
 }
 
-}  // namespace formats
+}  // namespace dbase

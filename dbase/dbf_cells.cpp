@@ -9,7 +9,9 @@
 #include "dbase/dbf_layout.h"
 #include "platform/error.h"
 
-namespace formats {
+using text::AnsiString;
+
+namespace dbase {
 namespace {
 
 using namespace dbf_layout;
@@ -161,4 +163,4 @@ std::string_view DbfTable::compareForm(RecNo row, const Field& f, std::string& s
     }
 }
 
-}  // namespace formats
+}  // namespace dbase

@@ -7,7 +7,7 @@
 #include "dbase/dbf_index.h"
 #include "dbase/dbf_layout.h"
 
-namespace formats {
+namespace dbase {
 namespace {
 
 using namespace dbf_layout;
@@ -99,4 +99,4 @@ std::optional<RecNo> DbfTable::locate(std::initializer_list<FieldMatch> matches)
     return std::nullopt;
 }
 
-}  // namespace formats
+}  // namespace dbase

@@ -7,7 +7,7 @@
 
 #include "dbase/dbf.h"
 
-namespace formats {
+namespace dbase {
 
 // The rows of a table by the hash of their key, for lookups through the key's fields. The rows of one
 // hash form a chain in table order; the chains start from an open-addressed table, so that filing a row
@@ -101,4 +101,4 @@ private:
     std::vector<RecNo> next_;            // by record number: the next row of the same hash
 };
 
-}  // namespace formats
+}  // namespace dbase

@@ -9,7 +9,9 @@
 #include "dbase/dbf.h"
 #include "platform/error.h"
 
-namespace formats::dbf_layout {
+using platform::Error;
+
+namespace dbase::dbf_layout {
 namespace {
 
 // Windows ANSI: the language driver dBase names "'ascii' ANSI" (DBWINUS0, code page 1252), whose mark in
@@ -177,4 +179,4 @@ std::string_view stripPadding(std::string_view s) {
     return stripTrailingPadding(s);
 }
 
-}  // namespace formats::dbf_layout
+}  // namespace dbase::dbf_layout

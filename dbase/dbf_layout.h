@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace formats {
+namespace dbase {
 
 struct FieldDef;
 
@@ -61,4 +61,4 @@ std::string_view stripPadding(std::string_view s);
 int fixedLengthOf(char type);
 
 }  // namespace dbf_layout
-}  // namespace formats
+}  // namespace dbase

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-namespace formats {
+namespace dbase {
 
 // The UTF-8 of bytes 0x80 to 0xFF ("" for a byte the code page has no character for); nullopt when the
 // system does not have the code page.
 std::optional<std::array<std::string, 128>> dosCharacters(int number);
 
-}  // namespace formats
+}  // namespace dbase

@@ -3,7 +3,7 @@
 
 #include "dbase/dos_characters.h"
 
-namespace formats {
+namespace dbase {
 
 std::optional<std::array<std::string, 128>> dosCharacters(int number) {
     const iconv_t cd = ::iconv_open("UTF-8", ("CP" + std::to_string(number)).c_str());
@@ -22,4 +22,4 @@ std::optional<std::array<std::string, 128>> dosCharacters(int number) {
     return characters;
 }
 
-}  // namespace formats
+}  // namespace dbase

@@ -3,7 +3,7 @@
 
 #include "dbase/dos_characters.h"
 
-namespace formats {
+namespace dbase {
 
 std::optional<std::array<std::string, 128>> dosCharacters(int number) {
     const auto page = static_cast<UINT>(number);
@@ -21,4 +21,4 @@ std::optional<std::array<std::string, 128>> dosCharacters(int number) {
     return characters;
 }
 
-}  // namespace formats
+}  // namespace dbase

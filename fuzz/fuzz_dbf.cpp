@@ -10,36 +10,36 @@
 
 namespace {
 
-using formats::AnsiString;
-using formats::DbfTable;
+using dbase::DbfTable;
 using fuzzing::require;
+using text::AnsiString;
 namespace fs = std::filesystem;
 
 void readEverything(const DbfTable& table) {
-    for (formats::RecNo row : table.rows()) {
-        for (const formats::FieldDef& field : table.fields()) {
+    for (dbase::RecNo row : table.rows()) {
+        for (const dbase::FieldDef& field : table.fields()) {
             try {
                 const AnsiString text = table.text(row, field.name);
                 const auto found = table.locate({{field.name, text}});
                 require(found && *found <= row, "a value read is not found by a lookup");
                 require(table.text(*found, field.name) == text, "a lookup found a row with another value");
-            } catch (const formats::Error&) {
+            } catch (const platform::Error&) {
             }
             try {
                 (void)table.number(row, field.name);
-            } catch (const formats::Error&) {
+            } catch (const platform::Error&) {
             }
         }
     }
 }
 
 void changeAndWriteBack(DbfTable& table, const fs::path& path) {
-    const formats::RecNo added = table.append();
-    for (const formats::FieldDef& field : table.fields()) {
+    const dbase::RecNo added = table.append();
+    for (const dbase::FieldDef& field : table.fields()) {
         if (field.type == 'C') table.setText(added, field.name, AnsiString("fuzz"));
     }
     std::size_t expected = table.rowCount();
-    if (const formats::RecNo first = table.firstRow(); first != added) {
+    if (const dbase::RecNo first = table.firstRow(); first != added) {
         table.remove(first);
         --expected;
     }
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else {
             table.close();
         }
-    } catch (const formats::Error&) {
+    } catch (const platform::Error&) {
     }
     return 0;
 }

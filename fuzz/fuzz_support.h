@@ -39,7 +39,7 @@ inline void require(bool holds, const std::string& what) {
 inline const fs::path& scratch() {
     static const fs::path folder = [] {
         const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        return base / ("tti-fuzz-" + std::to_string(formats::currentProcessId()));
+        return base / ("tti-fuzz-" + std::to_string(platform::currentProcessId()));
     }();
     return folder;
 }
@@ -51,7 +51,7 @@ inline fs::path freshScratch() {
 }
 
 inline void writeFile(const fs::path& path, const std::string& bytes) {
-    formats::writeFile(path, bytes);
+    platform::writeFile(path, bytes);
 }
 
 // Every file below `folder` with its bytes.
@@ -59,7 +59,7 @@ inline Snapshot snapshot(const fs::path& folder) {
     Snapshot files;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         files[fs::relative(entry.path(), folder).string()] =
-            entry.is_regular_file() ? formats::readWholeFile(entry.path()) : "<dir>";
+            entry.is_regular_file() ? platform::readWholeFile(entry.path()) : "<dir>";
     }
     return files;
 }
@@ -69,14 +69,14 @@ class QuietDialogs : public runs::Dialogs {
 public:
     explicit QuietDialogs(fs::path document) : document_(std::move(document)) {}
     std::vector<fs::path> openCentreDocuments() override { return {document_}; }
-    void inform(const runs::AnsiString&) override {}
+    void inform(const text::AnsiString&) override {}
     // "No" to the conversion's two questions; "Si" to those that guard the work folder, to go further.
-    bool confirm(runs::Question question, const runs::AnsiString&) override {
+    bool confirm(runs::Question question, const text::AnsiString&) override {
         return runs::defaultsToNo(question);
     }
     bool chooseTemplate(runs::TemplateChooser&) override { return true; }
     void busy(bool) override {}
-    void warn(const runs::AnsiString&) override {}
+    void warn(const text::AnsiString&) override {}
     void fail(const std::string&) override {}
 
 private:
@@ -100,14 +100,14 @@ inline runs::RunOutcome convert(const fs::path& centre, const fs::path& work) {
 // A solved timetable made from the assignments the conversion wrote: each placed on a day and an hour
 // that follow its row number, every fifth left unplaced.
 inline void writeSolutionFromAssignments(const fs::path& work) {
-    formats::DbfTable assignments = formats::DbfTable::open(work / "ASIGT.DBF");
-    formats::DbfTable solution = formats::DbfTable::create(
-        work / "SOLUC.DBF", {formats::FieldDef::text("ASIG", 10), formats::FieldDef::text("TAREA", 10),
-                             formats::FieldDef::integer("DIA"), formats::FieldDef::integer("HORA"),
-                             formats::FieldDef::text("CODGRUPO", 10), formats::FieldDef::text("PROF", 10),
-                             formats::FieldDef::text("AULA", 10)});
-    for (formats::RecNo a : assignments.rows()) {
-        const formats::RecNo s = solution.append();
+    dbase::DbfTable assignments = dbase::DbfTable::open(work / "ASIGT.DBF");
+    dbase::DbfTable solution = dbase::DbfTable::create(
+        work / "SOLUC.DBF", {dbase::FieldDef::text("ASIG", 10), dbase::FieldDef::text("TAREA", 10),
+                             dbase::FieldDef::integer("DIA"), dbase::FieldDef::integer("HORA"),
+                             dbase::FieldDef::text("CODGRUPO", 10), dbase::FieldDef::text("PROF", 10),
+                             dbase::FieldDef::text("AULA", 10)});
+    for (dbase::RecNo a : assignments.rows()) {
+        const dbase::RecNo s = solution.append();
         solution.setText(s, "ASIG", assignments.text(a, "CASIG"));
         solution.setText(s, "TAREA", assignments.text(a, "CTAREA"));
         solution.setInteger(s, "DIA", a % 5 == 0 ? 0 : 1 + a % 7);
@@ -122,16 +122,16 @@ inline void writeSolutionFromAssignments(const fs::path& work) {
 
 // Every session of the import document is a row of the grid it was committed with.
 inline void requireDocumentAgreesWithGrid(const fs::path& document, const fs::path& work) {
-    namespace centre = formats::centre;
-    std::optional<formats::XmlDocument> written;
+    namespace centre = schema::centre;
+    std::optional<xml::XmlDocument> written;
     try {
-        written = formats::XmlDocument::load(document);
-    } catch (const formats::Error& e) {
+        written = xml::XmlDocument::load(document);
+    } catch (const platform::Error& e) {
         broken(std::string("the import document cannot be read back: ") + e.what());
     }
-    formats::DbfTable grid = formats::DbfTable::open(*formats::findCaseInsensitive(work, "DIASHORAST.DBF"));
+    dbase::DbfTable grid = dbase::DbfTable::open(*platform::findCaseInsensitive(work, "DIASHORAST.DBF"));
     for (std::string_view path : {centre::horario_grupo::path, centre::horario_ocupacion::path}) {
-        for (const formats::XmlElement& session : written->select(path)) {
+        for (const xml::XmlElement& session : written->select(path)) {
             const auto row = grid.locate({{"PLANTILLA", session.attribute("plantilla")},
                                           {"SESION_ORDEN", session.attribute("sesion_orden")},
                                           {"HORADESDE", session.attribute("hora_desde")},

@@ -2,10 +2,10 @@
 
 #include "platform/files.h"
 
-namespace formats {
+namespace platform {
 
 std::string shown(const std::filesystem::path& path) {
     return utf8Of(path);
 }
 
-}  // namespace formats
+}  // namespace platform

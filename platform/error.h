@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace formats {
+namespace platform {
 
 // An error of the XML or table layer. The message is UTF-8 Spanish text for the user: it names the file,
 // table or field and says what went wrong.
@@ -29,4 +29,4 @@ private:
 // A path as shown in a message.
 std::string shown(const std::filesystem::path& path);
 
-}  // namespace formats
+}  // namespace platform

@@ -4,7 +4,7 @@
 
 #include "platform/files_system.h"
 
-namespace formats {
+namespace platform {
 namespace {
 
 // The state of the file-operation seam.
@@ -53,4 +53,4 @@ bool FileOperations::stopped() {
     return seam().stopped;
 }
 
-}  // namespace formats
+}  // namespace platform

@@ -11,7 +11,10 @@
 #include "platform/files_system.h"
 #include "text/text.h"
 
-namespace formats {
+using text::asciiLower;
+using text::trimControl;
+
+namespace platform {
 
 // The system's reason in Spanish for the common cases; its own (English) words only as a last resort.
 std::string os::systemReason(int err) {
@@ -254,4 +257,4 @@ FileReader::~FileReader() {
     if (file_ != kNoFile) closeFile(file_);
 }
 
-}  // namespace formats
+}  // namespace platform

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace formats {
+namespace platform {
 
 namespace fs = std::filesystem;
 
@@ -156,7 +156,7 @@ public:
     struct Held {
         std::string holder;
     };
-    // A lock file that is a link, a folder or anything but a regular file is refused (formats::Refusal):
+    // A lock file that is a link, a folder or anything but a regular file is refused (platform::Refusal):
     // it is never opened through a link.
     explicit OwnedLockFile(const fs::path& path);
     ~OwnedLockFile();
@@ -168,4 +168,4 @@ private:
     NativeFile file_ = kNoFile;
 };
 
-}  // namespace formats
+}  // namespace platform

@@ -14,7 +14,7 @@
 #include "platform/files.h"
 #include "platform/files_system.h"
 
-namespace formats {
+namespace platform {
 
 using namespace os;
 using Kind = FileOperations::Kind;
@@ -204,4 +204,4 @@ std::optional<fs::path> nativeWorkFolder() {
     return std::nullopt;
 }
 
-}  // namespace formats
+}  // namespace platform

@@ -12,7 +12,7 @@
 
 #include "platform/files.h"
 
-namespace formats::os {
+namespace platform::os {
 
 namespace fs = std::filesystem;
 
@@ -62,4 +62,4 @@ bool sameFile(NativeFile file, const fs::path& path);
 bool replaceContents(NativeFile file, std::string_view bytes);
 void removeNow(const fs::path& path);
 
-}  // namespace formats::os
+}  // namespace platform::os

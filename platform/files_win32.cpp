@@ -12,7 +12,7 @@
 #include "platform/files.h"
 #include "platform/files_system.h"
 
-namespace formats {
+namespace platform {
 
 using namespace os;
 using Kind = FileOperations::Kind;
@@ -281,4 +281,4 @@ std::optional<fs::path> nativeWorkFolder() {
     return fs::path("C:\\TTEMP");
 }
 
-}  // namespace formats
+}  // namespace platform

@@ -5,9 +5,11 @@
 #include "platform/error.h"
 #include "schema/centre_document.h"
 
+using text::AnsiString;
+
 namespace runs {
 
-namespace centre = formats::centre;
+namespace centre = schema::centre;
 
 void chooseCentreDocument(MainWindowState& state, Dialogs& dialogs) {
     if (auto chosen = dialogs.openCentreDocuments(); !chosen.empty()) state.centreDocuments = chosen;
@@ -16,53 +18,53 @@ void chooseCentreDocument(MainWindowState& state, Dialogs& dialogs) {
 void requireCentreDocument(const std::vector<std::filesystem::path>& paths, const AnsiString& message) {
     namespace fs = std::filesystem;
     if (paths.empty())
-        throw formats::Refusal(message.toUtf8(), "No se ha elegido ningún documento de centro.");
+        throw platform::Refusal(message.toUtf8(), "No se ha elegido ningún documento de centro.");
     for (const fs::path& path : paths) {
         std::error_code ec;
         const fs::file_status status = fs::status(path, ec);
         if (fs::is_regular_file(status)) continue;
-        throw formats::Refusal(message.toUtf8(),
-                               "\"" + formats::shown(path) + "\" " +
-                                   (!fs::exists(status)        ? "no existe."
-                                    : fs::is_directory(status) ? "es una carpeta, no un archivo."
-                                                               : "no es un archivo normal."));
+        throw platform::Refusal(message.toUtf8(),
+                                "\"" + platform::shown(path) + "\" " +
+                                    (!fs::exists(status)        ? "no existe."
+                                     : fs::is_directory(status) ? "es una carpeta, no un archivo."
+                                                                : "no es un archivo normal."));
     }
 }
 
-formats::XmlDocument loadCentreDocument(const std::vector<std::filesystem::path>& paths,
-                                        const std::vector<std::string_view>& requiredRootAttributes) {
-    std::optional<formats::XmlDocument> loaded;
+xml::XmlDocument loadCentreDocument(const std::vector<std::filesystem::path>& paths,
+                                    const std::vector<std::string_view>& requiredRootAttributes) {
+    std::optional<xml::XmlDocument> loaded;
     try {
-        loaded = formats::XmlDocument::loadAll(paths, centre::centro::codigo);
-    } catch (const formats::Error& notXml) {
-        throw formats::Refusal(notXml.what());
+        loaded = xml::XmlDocument::loadAll(paths, centre::centro::codigo);
+    } catch (const platform::Error& notXml) {
+        throw platform::Refusal(notXml.what());
     }
     const std::vector<std::filesystem::path> files = loaded->files();
-    const std::vector<formats::XmlElement> roots = loaded->roots();
+    const std::vector<xml::XmlElement> roots = loaded->roots();
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string file =
-            "El archivo \"" + formats::shown(files[i]) + "\" no es un documento de centro de ITACA: ";
+            "El archivo \"" + platform::shown(files[i]) + "\" no es un documento de centro de ITACA: ";
         if (roots[i].name() != centre::centro::element) {
-            throw formats::Refusal(file + "su elemento raíz es \"" + std::string(roots[i].name()) +
-                                   "\" y no \"centro\"");
+            throw platform::Refusal(file + "su elemento raíz es \"" + std::string(roots[i].name()) +
+                                    "\" y no \"centro\"");
         }
         for (std::string_view attribute : requiredRootAttributes) {
             if (!roots[i].hasAttribute(attribute)) {
-                throw formats::Refusal(file + "a su elemento raíz le falta el atributo \"" +
-                                       std::string(attribute) + "\"");
+                throw platform::Refusal(file + "a su elemento raíz le falta el atributo \"" +
+                                        std::string(attribute) + "\"");
             }
         }
     }
     return std::move(*loaded);
 }
 
-std::vector<std::string> filesRead(const formats::XmlDocument& document) {
+std::vector<std::string> filesRead(const xml::XmlDocument& document) {
     const std::vector<std::filesystem::path> files = document.files();
     if (files.size() < 2) return {};
     const std::vector<std::vector<std::string_view>> sections = document.sectionsOfEachFile();
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        std::string line = "\"" + formats::shown(files[i]) + "\": ";
+        std::string line = "\"" + platform::shown(files[i]) + "\": ";
         if (sections[i].empty()) line += "ninguna sección con datos";
         for (std::size_t s = 0; s < sections[i].size(); ++s)
             line += (s ? ", " : "") + std::string(sections[i][s]);

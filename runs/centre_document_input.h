@@ -16,16 +16,16 @@ void chooseCentreDocument(MainWindowState& state, Dialogs& dialogs);
 
 // Refuses (with `message`, and the path and what is wrong as details) a centre document that is not a
 // file that can be read.
-void requireCentreDocument(const std::vector<std::filesystem::path>& paths, const AnsiString& message);
+void requireCentreDocument(const std::vector<std::filesystem::path>& paths, const text::AnsiString& message);
 
-// Loads the centre document, one file or several of one school read as one, refusing (formats::Refusal)
+// Loads the centre document, one file or several of one school read as one, refusing (platform::Refusal)
 // with a message naming the file and the reason a file that is not well-formed or whose root is not
 // `centro`, or lacks one of `requiredRootAttributes`, and files that do not make one document.
-formats::XmlDocument loadCentreDocument(const std::vector<std::filesystem::path>& paths,
-                                        const std::vector<std::string_view>& requiredRootAttributes = {});
+xml::XmlDocument loadCentreDocument(const std::vector<std::filesystem::path>& paths,
+                                    const std::vector<std::string_view>& requiredRootAttributes = {});
 
 // For the report of a document read from several files: each file, in order, with the sections it gave
 // ("\"grupos.xml\": grupos, cursos"). Nothing for one file.
-std::vector<std::string> filesRead(const formats::XmlDocument& document);
+std::vector<std::string> filesRead(const xml::XmlDocument& document);
 
 }  // namespace runs

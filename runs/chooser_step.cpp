@@ -4,8 +4,8 @@
 
 namespace runs {
 
-void showChooser(TemplateChooser& chooser, const formats::XmlDocument& document, const MainWindowState& state,
-                 Dialogs& dialogs, const formats::Workspace* workspace) {
+void showChooser(TemplateChooser& chooser, const xml::XmlDocument& document, const MainWindowState& state,
+                 Dialogs& dialogs, const workfolder::Workspace* workspace) {
     chooser.activate(document, state.languageChoice, workspace);
     const bool chosen = dialogs.chooseTemplate(chooser);
     chooser.finish();

@@ -10,7 +10,6 @@
 
 namespace runs {
 
-using formats::AnsiString;
 class TemplateChooser;
 
 // The two questions a conversion run may ask, so that a face can answer each from its own setting.
@@ -33,21 +32,21 @@ public:
     // a file), in the order they are to be read; empty when cancelled.
     virtual std::vector<std::filesystem::path> openCentreDocuments() = 0;
     // A plain message box with the application title and "Aceptar".
-    virtual void inform(const AnsiString& text) = 0;
+    virtual void inform(const text::AnsiString& text) = 0;
     // The same box with details the user can open (UTF-8): the run's report, the reason of a refusal.
-    virtual void informWithDetails(const AnsiString& text, const std::string& details) {
+    virtual void informWithDetails(const text::AnsiString& text, const std::string& details) {
         (void)details;
         inform(text);
     }
     // A confirmation box ("Confirmación", "&Si" / "&No"); true for "&Si".
-    virtual bool confirm(Question question, const AnsiString& text) = 0;
+    virtual bool confirm(Question question, const text::AnsiString& text) = 0;
     // The modal template chooser over an activated model; the face sets the box texts and confirms.
     // false calls the run off before anything is written (the batch tool refuses an unknown template).
     virtual bool chooseTemplate(TemplateChooser& chooser) = 0;
     // The hourglass cursor.
     virtual void busy(bool on) = 0;
     // A note that is no question (the batch tool prints it on standard error; the window shows none).
-    virtual void warn(const AnsiString& text) = 0;
+    virtual void warn(const text::AnsiString& text) = 0;
     // The error box for a run that raised; the message is UTF-8.
     virtual void fail(const std::string& message) = 0;
 };

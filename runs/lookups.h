@@ -9,8 +9,8 @@
 namespace runs {
 
 // An exact lookup that finds nothing when any of its values is empty: an empty code names nothing.
-inline std::optional<formats::RecNo> lookupNonEmpty(const formats::DbfTable& table,
-                                                    std::initializer_list<formats::FieldMatch> matches) {
+inline std::optional<dbase::RecNo> lookupNonEmpty(const dbase::DbfTable& table,
+                                                  std::initializer_list<dbase::FieldMatch> matches) {
     for (const auto& m : matches) {
         if (m.value.empty()) return std::nullopt;
     }

@@ -9,15 +9,13 @@
 
 namespace runs {
 
-using formats::AnsiString;
-
 struct MainWindowState {
     // The files chosen last in either direction, read as one document; the first names the import document.
     std::vector<std::filesystem::path> centreDocuments;
-    AnsiString templateCode;
-    AnsiString templateTurn;
-    std::vector<AnsiString> sessionList;                       // the hidden ListBoxPlanti
-    AnsiString languageChoice = formats::literals::kValencia;  // the text of ComboBoxValCast
+    text::AnsiString templateCode;
+    text::AnsiString templateTurn;
+    std::vector<text::AnsiString> sessionList;                      // the hidden ListBoxPlanti
+    text::AnsiString languageChoice = schema::literals::kValencia;  // the text of ComboBoxValCast
     bool embedded = false;
     int resultFlag = 0;  // 0 nothing done, 1 a run finished, -1 input missing (embedded mode)
     bool directionButtonsEnabled = true;

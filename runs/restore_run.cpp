@@ -13,19 +13,19 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path chosenBackup(const fs::path& workFolder, const std::optional<std::string>& name) {
-    const std::vector<fs::path> folders = formats::runFolders(workFolder);
+    const std::vector<fs::path> folders = workfolder::runFolders(workFolder);
     if (folders.empty()) {
-        throw formats::Refusal("No hay ninguna copia en \"" +
-                               formats::shown(workFolder / formats::kBackupsFolder) + "\"");
+        throw platform::Refusal("No hay ninguna copia en \"" +
+                                platform::shown(workFolder / workfolder::kBackupsFolder) + "\"");
     }
     if (!name) return folders.front();
     const auto found = std::find_if(folders.begin(), folders.end(), [&](const fs::path& f) {
-        return f.filename() == formats::pathFromUtf8(*name);
+        return f.filename() == platform::pathFromUtf8(*name);
     });
     if (found != folders.end()) return *found;
     std::string names;
-    for (const fs::path& f : folders) names += "\n  " + formats::shown(f.filename());
-    throw formats::Refusal("No existe la copia \"" + *name + "\". Las copias son:" + names);
+    for (const fs::path& f : folders) names += "\n  " + platform::shown(f.filename());
+    throw platform::Refusal("No existe la copia \"" + *name + "\". Las copias son:" + names);
 }
 
 }  // namespace
@@ -33,18 +33,18 @@ fs::path chosenBackup(const fs::path& workFolder, const std::optional<std::strin
 RunReport runRestore(MainWindowState& state, Dialogs& dialogs, const fs::path& workFolder,
                      const std::optional<std::string>& backup) {
     return inWorkspace(
-        state, dialogs, workFolder, "restaurar", [&](formats::Workspace& workspace, RunReport& report) {
+        state, dialogs, workFolder, "restaurar", [&](workfolder::Workspace& workspace, RunReport& report) {
             const fs::path folder = chosenBackup(workspace.folder(), backup);
-            report.details.push_back("Copia restaurada: " + formats::shown(folder));
-            for (const formats::BackupEntry& entry : formats::readBackupList(folder)) {
-                const fs::path target = formats::entryPath(entry, workspace.folder());
+            report.details.push_back("Copia restaurada: " + platform::shown(folder));
+            for (const workfolder::BackupEntry& entry : workfolder::readBackupList(folder)) {
+                const fs::path target = workfolder::entryPath(entry, workspace.folder());
                 if (entry.replaced) {
-                    formats::writeFile(workspace.stageFile(target),
-                                       formats::readWholeFile(folder / formats::pathFromUtf8(entry.file)));
-                    report.details.push_back("  devuelto: " + formats::shown(entry.where));
+                    platform::writeFile(workspace.stageFile(target),
+                                        platform::readWholeFile(folder / platform::pathFromUtf8(entry.file)));
+                    report.details.push_back("  devuelto: " + platform::shown(entry.where));
                 } else {
                     workspace.removeAtCommit(target);
-                    report.details.push_back("  quitado: " + formats::shown(entry.where));
+                    report.details.push_back("  quitado: " + platform::shown(entry.where));
                 }
             }
         });
@@ -52,12 +52,12 @@ RunReport runRestore(MainWindowState& state, Dialogs& dialogs, const fs::path& w
 
 std::string backupListing(const fs::path& workFolder) {
     std::string text;
-    const auto found = formats::findWorkFolder(workFolder);
+    const auto found = workfolder::findWorkFolder(workFolder);
     if (!found) return text;
-    for (const fs::path& folder : formats::runFolders(*found)) {
-        text += formats::shown(folder.filename());
-        for (const fs::path& file : formats::folderEntries(folder))
-            text += "  " + formats::shown(file.filename());
+    for (const fs::path& folder : workfolder::runFolders(*found)) {
+        text += platform::shown(folder.filename());
+        for (const fs::path& file : platform::folderEntries(folder))
+            text += "  " + platform::shown(file.filename());
         text += "\n";
     }
     return text;

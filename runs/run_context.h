@@ -11,9 +11,9 @@ namespace runs {
 // The run document, the main window state, the work folder and the person at the screen: what every
 // step of a run works on.
 struct RunContext {
-    const formats::XmlDocument& document;
+    const xml::XmlDocument& document;
     MainWindowState& state;
-    formats::Workspace& workspace;
+    workfolder::Workspace& workspace;
     Dialogs& dialogs;
 };
 

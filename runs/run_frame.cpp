@@ -6,12 +6,14 @@
 #include "schema/centre_document.h"
 #include "schema/workspace_tables.h"
 
+using text::AnsiString;
+
 namespace runs {
 
-namespace centre = formats::centre;
+namespace centre = schema::centre;
 
-formats::Refusal calledOff() {
-    return formats::Refusal("");
+platform::Refusal calledOff() {
+    return platform::Refusal("");
 }
 
 RunReport endWithMissingInput(MainWindowState& state, Dialogs& dialogs, const AnsiString& message,

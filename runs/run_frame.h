@@ -16,7 +16,7 @@ namespace runs {
 
 // The frame of a run. The run first takes the work folder (its lock, and the repair of what a run that was
 // cut short left there), before anything else, refusals included. `body` then does the run's work on the
-// workspace, and throws formats::Refusal for input that is missing or refused, or when the user calls
+// workspace, and throws platform::Refusal for input that is missing or refused, or when the user calls
 // the run off. A refusal ends the run with its message (result flag -1 in embedded mode).
 // After the body, the staged files are committed and the run ends finished; an error ends it with the
 // error box. Either way the work folder is left as it was, unless the commit was made. A dry run
@@ -27,11 +27,11 @@ RunReport inWorkspace(MainWindowState& state, Dialogs& dialogs, const std::files
 
 // A refusal whose reason the user has already seen or given (a question answered "No", a chooser closed
 // without a template): the run ends refused without a further message.
-formats::Refusal calledOff();
+platform::Refusal calledOff();
 
 // The end of a run whose input is missing or refused: the message (when it has one), and result flag -1
 // in embedded mode.
-RunReport endWithMissingInput(MainWindowState& state, Dialogs& dialogs, const AnsiString& message,
+RunReport endWithMissingInput(MainWindowState& state, Dialogs& dialogs, const text::AnsiString& message,
                               const std::string& details = {});
 // The end of a run that raised: the normal cursor back and the error box; the state keeps its values.
 RunReport endWithError(Dialogs& dialogs, const std::exception& error);
@@ -45,10 +45,10 @@ RunReport inWorkspace(MainWindowState& state, Dialogs& dialogs, const std::files
     RunReport report;
     try {
         report.dryRun = state.dryRun;
-        formats::Workspace workspace(workFolder,
-                                     state.dryRun ? formats::RunMode::DryRun : formats::RunMode::Commit);
+        workfolder::Workspace workspace(
+            workFolder, state.dryRun ? workfolder::RunMode::DryRun : workfolder::RunMode::Commit);
         for (const std::string& warning : workspace.warnings()) {
-            dialogs.warn(AnsiString::fromUtf8(warning));
+            dialogs.warn(text::AnsiString::fromUtf8(warning));
             report.details.push_back(warning);
         }
         body(workspace, report);
@@ -64,8 +64,9 @@ RunReport inWorkspace(MainWindowState& state, Dialogs& dialogs, const std::files
                               }});
         }
         dialogs.busy(false);
-    } catch (const formats::Refusal& refused) {
-        return endWithMissingInput(state, dialogs, AnsiString::fromUtf8(refused.what()), refused.details());
+    } catch (const platform::Refusal& refused) {
+        return endWithMissingInput(state, dialogs, text::AnsiString::fromUtf8(refused.what()),
+                                   refused.details());
     } catch (const std::exception& error) {
         return endWithError(dialogs, error);
     }

@@ -7,7 +7,7 @@
 
 namespace runs {
 
-std::vector<TableRows> stagedTableRows(const formats::Workspace& workspace) {
+std::vector<TableRows> stagedTableRows(const workfolder::Workspace& workspace) {
     std::vector<TableRows> rows;
     for (const std::string& name : workspace.stagedTables()) {
         rows.push_back({name, workspace.rows(name)});
@@ -16,7 +16,7 @@ std::vector<TableRows> stagedTableRows(const formats::Workspace& workspace) {
 }
 
 std::string localTimeText() {
-    const formats::DateTime t = formats::localDateTime();
+    const platform::DateTime t = platform::localDateTime();
     char text[32];
     std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d:%02d", t.day, t.month, t.year, t.hour,
                   t.minute, t.second);
@@ -46,9 +46,9 @@ std::string reportText(std::string_view run, const RunReport& report) {
     if (!report.output.empty()) {
         text +=
             (report.dryRun ? "Documento de importación que se escribiría: " : "Documento de importación: ") +
-            formats::shown(report.output) + "\n";
+            platform::shown(report.output) + "\n";
     }
-    if (!report.dryRun) text += "Copia de lo sustituido: " + formats::shown(report.backup) + "\n";
+    if (!report.dryRun) text += "Copia de lo sustituido: " + platform::shown(report.backup) + "\n";
     return text;
 }
 

@@ -37,6 +37,6 @@ std::string localTimeText();
 std::string reportText(std::string_view run, const RunReport& report);
 
 // The rows of every table the run has staged, for its report.
-std::vector<TableRows> stagedTableRows(const formats::Workspace& workspace);
+std::vector<TableRows> stagedTableRows(const workfolder::Workspace& workspace);
 
 }  // namespace runs

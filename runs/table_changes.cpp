@@ -10,7 +10,7 @@
 namespace runs {
 namespace {
 
-using namespace formats::fields;  // the tables and their fields: asigt::CPROF
+using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 
 // A table whose rows stand for things the school knows by a code: what the report calls them, the field
 // that holds the code and the one that holds the name.
@@ -36,12 +36,12 @@ struct TableRead {
 };
 
 TableRead readTable(const std::filesystem::path& file, const Known* known) {
-    if (!known) return {formats::DbfTable::rowsIn(file), {}};
-    formats::DbfTable table = formats::DbfTable::open(file);
+    if (!known) return {dbase::DbfTable::rowsIn(file), {}};
+    dbase::DbfTable table = dbase::DbfTable::open(file);
     TableRead read{table.rowCount(), {}};
     const auto code = table.column(known->code), name = table.column(known->name);
-    for (formats::RecNo row : table.rows()) {
-        const formats::AnsiString key = table.text(row, code);
+    for (dbase::RecNo row : table.rows()) {
+        const text::AnsiString key = table.text(row, code);
         if (!key.empty()) read.names.emplace(key.toUtf8(), table.text(row, name).toUtf8());
     }
     return read;
@@ -65,9 +65,9 @@ std::string rowsText(std::size_t rows) {
     return std::to_string(rows) + (rows == 1 ? " fila" : " filas");
 }
 
-std::vector<std::string> linesOf(const formats::TableChange& change) {
+std::vector<std::string> linesOf(const workfolder::TableChange& change) {
     const auto known = std::find_if(std::begin(kKnown), std::end(kKnown), [&](const Known& k) {
-        return formats::asciiLower(k.table) == formats::asciiLower(change.table);
+        return text::asciiLower(k.table) == text::asciiLower(change.table);
     });
     // Who is new and who is gone only where there is a before and an after.
     const Known* rule = known == std::end(kKnown) || !change.now || !change.next ? nullptr : known;
@@ -89,12 +89,12 @@ std::vector<std::string> linesOf(const formats::TableChange& change) {
 
 }  // namespace
 
-std::vector<std::string> tableChangeLines(const std::vector<formats::TableChange>& changes) {
+std::vector<std::string> tableChangeLines(const std::vector<workfolder::TableChange>& changes) {
     if (changes.empty()) return {};
-    if (std::none_of(changes.begin(), changes.end(), [](const formats::TableChange& c) { return c.now; }))
+    if (std::none_of(changes.begin(), changes.end(), [](const workfolder::TableChange& c) { return c.now; }))
         return {"Cambios: ninguna de estas tablas estaba en la carpeta de trabajo (primera conversión)."};
     std::vector<std::string> lines{"Cambios frente a las tablas sustituidas (filas antes -> después):"};
-    for (const formats::TableChange& change : changes) {
+    for (const workfolder::TableChange& change : changes) {
         try {
             for (std::string& line : linesOf(change)) lines.push_back(std::move(line));
         } catch (const std::exception& unreadable) {

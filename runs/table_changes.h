@@ -12,6 +12,6 @@ namespace runs {
 // (by DNI), groups (by CLAVE), subjects and tasks and rooms (by their ITACA codes) that are new and gone,
 // the first ten of each by name. A folder that has none of the tables says so in one line. A table that
 // cannot be read is named with the reason: the comparison never stops a run.
-std::vector<std::string> tableChangeLines(const std::vector<formats::TableChange>& changes);
+std::vector<std::string> tableChangeLines(const std::vector<workfolder::TableChange>& changes);
 
 }  // namespace runs

@@ -7,13 +7,15 @@
 #include "schema/literals.h"
 #include "schema/workspace_tables.h"
 
+using text::AnsiString;
+
 namespace runs {
 
-using namespace formats::fields;  // the tables and their fields: asigt::CPROF
+using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 namespace {
 
-namespace centre = formats::centre;
-namespace literals = formats::literals;
+namespace centre = schema::centre;
+namespace literals = schema::literals;
 
 const AnsiString kNone = AnsiString("-");
 const AnsiString kMonday = AnsiString("L");
@@ -41,11 +43,11 @@ const std::vector<AnsiString>& TemplateChooser::languageItems() {
     return items;
 }
 
-void TemplateChooser::activate(const formats::XmlDocument& centreDocument,
-                               const AnsiString& mainWindowLanguage, const formats::Workspace* workspace) {
+void TemplateChooser::activate(const xml::XmlDocument& centreDocument, const AnsiString& mainWindowLanguage,
+                               const workfolder::Workspace* workspace) {
     if (mode_ == ChooserMode::Export) {
-        grid_ = workspace->open(formats::tables::DIASHORAST().name);
-        const formats::RecNo first = grid_->firstRow();
+        grid_ = workspace->open(schema::tables::DIASHORAST().name);
+        const dbase::RecNo first = grid_->firstRow();
         gridTemplate_ = first ? grid_->text(first, diashorast::PLANTILLA) : AnsiString();
         chosenCode_ = gridTemplate_;
     }
@@ -74,7 +76,7 @@ void TemplateChooser::setLanguageText(const AnsiString& text) {
 // The key is the template box's text trimmed, as the chosen code is: what the chooser shows is what
 // the run uses, blanks typed around the code or not.
 void TemplateChooser::refresh() {
-    const AnsiString key = formats::trimControl(templateText_);
+    const AnsiString key = text::trimControl(templateText_);
     description_ = kNone;
     turn_ = kNone;
     for (const auto& t : templates_) {
@@ -97,7 +99,7 @@ void TemplateChooser::refresh() {
 }
 
 bool TemplateChooser::templateIsKnown() const {
-    const AnsiString code = formats::trimControl(templateText_);
+    const AnsiString code = text::trimControl(templateText_);
     return std::find(templateItems_.begin(), templateItems_.end(), code) != templateItems_.end();
 }
 
@@ -107,11 +109,11 @@ AnsiString TemplateChooser::templateNote() const {
 
 void TemplateChooser::finish() {
     if (grid_) {
-        formats::DbfTable grid = std::move(*grid_);
+        dbase::DbfTable grid = std::move(*grid_);
         grid_.reset();
         grid.close();
     }
-    chosenCode_ = formats::trimControl(templateText_);
+    chosenCode_ = text::trimControl(templateText_);
     chosenTurn_ = turn_;
 }
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-namespace formats::centre {
+namespace schema::centre {
 
 using Name = std::string_view;
 
@@ -128,4 +128,4 @@ inline constexpr Name plantilla = "plantilla";
 inline constexpr Name ensenanza = "ensenanza";  // written by the export
 }  // namespace horario_ocupacion
 
-}  // namespace formats::centre
+}  // namespace schema::centre

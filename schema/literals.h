@@ -4,19 +4,21 @@
 
 #include "text/text.h"
 
-namespace formats::literals {
+namespace schema::literals {
 
-inline const AnsiString kValencia = AnsiString::fromUtf8("VALENCIÁ");
-inline const AnsiString kCastellano = AnsiString::fromUtf8("CASTELLANO");
+inline const text::AnsiString kValencia = text::AnsiString::fromUtf8("VALENCIÁ");
+inline const text::AnsiString kCastellano = text::AnsiString::fromUtf8("CASTELLANO");
 
 // Day names of the day and hour grid, Monday first.
-inline const AnsiString kValencianDays[7] = {
-    AnsiString::fromUtf8("Dilluns"), AnsiString::fromUtf8("Dimarts"),   AnsiString::fromUtf8("Dimecres"),
-    AnsiString::fromUtf8("Dijous"),  AnsiString::fromUtf8("Divendres"), AnsiString::fromUtf8("Dissabte"),
-    AnsiString::fromUtf8("Diumenge")};
-inline const AnsiString kCastilianDays[7] = {
-    AnsiString::fromUtf8("Lunes"),  AnsiString::fromUtf8("Martes"),  AnsiString::fromUtf8("Miércoles"),
-    AnsiString::fromUtf8("Jueves"), AnsiString::fromUtf8("Viernes"), AnsiString::fromUtf8("Sábado"),
-    AnsiString::fromUtf8("Domingo")};
+inline const text::AnsiString kValencianDays[7] = {
+    text::AnsiString::fromUtf8("Dilluns"),   text::AnsiString::fromUtf8("Dimarts"),
+    text::AnsiString::fromUtf8("Dimecres"),  text::AnsiString::fromUtf8("Dijous"),
+    text::AnsiString::fromUtf8("Divendres"), text::AnsiString::fromUtf8("Dissabte"),
+    text::AnsiString::fromUtf8("Diumenge")};
+inline const text::AnsiString kCastilianDays[7] = {
+    text::AnsiString::fromUtf8("Lunes"),     text::AnsiString::fromUtf8("Martes"),
+    text::AnsiString::fromUtf8("Miércoles"), text::AnsiString::fromUtf8("Jueves"),
+    text::AnsiString::fromUtf8("Viernes"),   text::AnsiString::fromUtf8("Sábado"),
+    text::AnsiString::fromUtf8("Domingo")};
 
-}  // namespace formats::literals
+}  // namespace schema::literals

@@ -2,7 +2,9 @@
 
 #include <string>
 
-namespace formats::tables {
+using dbase::FieldDef;
+
+namespace schema::tables {
 namespace {
 
 FieldDef text(std::string_view name, std::uint8_t width) {
@@ -89,4 +91,4 @@ const TableLayout& DIASHORAST() {
     return layout;
 }
 
-}  // namespace formats::tables
+}  // namespace schema::tables

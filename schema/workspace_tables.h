@@ -8,11 +8,11 @@
 
 #include "dbase/dbf.h"
 
-namespace formats {
+namespace schema {
 
 struct TableLayout {
     std::string_view name;  // the table's name; its data file is the name followed by ".DBF"
-    std::vector<FieldDef> fields;
+    std::vector<dbase::FieldDef> fields;
 };
 
 namespace fields {
@@ -140,4 +140,4 @@ const TableLayout& ASIGT();
 const TableLayout& DIASHORAST();
 }  // namespace tables
 
-}  // namespace formats
+}  // namespace schema

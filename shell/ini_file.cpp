@@ -10,11 +10,11 @@ namespace shell {
 namespace {
 
 std::string_view trimmed(std::string_view s) {
-    return formats::trimControl(s);
+    return text::trimControl(s);
 }
 
 bool sameName(std::string_view a, std::string_view b) {
-    return formats::asciiLower(a) == formats::asciiLower(b);
+    return text::asciiLower(a) == text::asciiLower(b);
 }
 
 // "[name]" gives name; any other line nothing.
@@ -35,7 +35,7 @@ void writeIniValue(const std::filesystem::path& file, const std::string& section
                    const std::string& value) {
     std::string content;
     std::error_code ec;
-    if (std::filesystem::exists(file, ec)) content = formats::readWholeFile(file);
+    if (std::filesystem::exists(file, ec)) content = platform::readWholeFile(file);
     const std::string newline = content.find("\r\n") != std::string::npos || content.empty() ? "\r\n" : "\n";
 
     std::vector<std::string> lines;
@@ -77,10 +77,10 @@ void writeIniValue(const std::filesystem::path& file, const std::string& section
     std::string out;
     for (const std::string& line : lines) out += line + newline;
     try {
-        formats::writeFileAtomically(file, out, formats::Flush::Yes);
-    } catch (const formats::Error& e) {
-        throw formats::Error("No se puede escribir el resultado en \"" + formats::shown(file) +
-                             "\": " + e.what());
+        platform::writeFileAtomically(file, out, platform::Flush::Yes);
+    } catch (const platform::Error& e) {
+        throw platform::Error("No se puede escribir el resultado en \"" + platform::shown(file) +
+                              "\": " + e.what());
     }
 }
 

@@ -8,7 +8,7 @@
 
 namespace shell {
 
-// Throws formats::Error naming the file when it cannot be read or written.
+// Throws platform::Error naming the file when it cannot be read or written.
 void writeIniValue(const std::filesystem::path& file, const std::string& section, const std::string& key,
                    const std::string& value);
 

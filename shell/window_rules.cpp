@@ -29,7 +29,7 @@ StartMode startModeOf(const std::vector<std::string>& arguments) {
     StartMode mode;
     if (arguments.size() != 2) return mode;
     mode.embedded = true;
-    const std::string word = formats::asciiLower(arguments[0]);
+    const std::string word = text::asciiLower(arguments[0]);
     mode.showExport = word != "importar";
     mode.showImport = word != "exportar";
     mode.host = hexadecimal(arguments[1]);
@@ -37,7 +37,7 @@ StartMode startModeOf(const std::vector<std::string>& arguments) {
 }
 
 void writeOutcome(const std::filesystem::path& programFolder, int resultFlag) {
-    writeIniValue(programFolder / formats::pathFromUtf8(kOutcomeFile), std::string(kOutcomeSection),
+    writeIniValue(programFolder / platform::pathFromUtf8(kOutcomeFile), std::string(kOutcomeSection),
                   std::string(kOutcomeKey), std::to_string(resultFlag));
 }
 
@@ -58,15 +58,15 @@ void setHelpFolder(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path helpFile() {
-    return helpFolder() / formats::pathFromUtf8(kHelpFile);
+    return helpFolder() / platform::pathFromUtf8(kHelpFile);
 }
 
 std::string helpFileMissing(const std::filesystem::path& file) {
-    return "No se encuentra el archivo de ayuda \"" + formats::shown(file) + "\".";
+    return "No se encuentra el archivo de ayuda \"" + platform::shown(file) + "\".";
 }
 
 std::string helpViewerMissing(const std::filesystem::path& file) {
-    return "No se encuentra el visor de ayuda para abrir \"" + formats::shown(file) + "\".";
+    return "No se encuentra el visor de ayuda para abrir \"" + platform::shown(file) + "\".";
 }
 
 }  // namespace shell

@@ -25,7 +25,7 @@ inline constexpr std::string_view kOutcomeFile = "Tavelino.ini";
 inline constexpr std::string_view kOutcomeSection = "Transformadores";
 inline constexpr std::string_view kOutcomeKey = "Transformado";
 // Writes the run's result flag (1 done, 0 closed without a run, -1 cancelled or failed) into the outcome
-// file beside the program, keeping every other line. Throws formats::Error naming the file.
+// file beside the program, keeping every other line. Throws platform::Error naming the file.
 void writeOutcome(const std::filesystem::path& programFolder, int resultFlag);
 
 // The files picked at once in an open dialog, in the order of their names: the dialogs give them in the

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace formats {
+namespace text {
 namespace {
 
 // Unicode code points of the bytes 0x80-0x9F in Windows-1252. The five bytes the code page leaves
@@ -175,4 +175,4 @@ std::string asciiLower(std::string_view text) {
     return out;
 }
 
-}  // namespace formats
+}  // namespace text

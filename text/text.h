@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace formats {
+namespace text {
 
 // A text of Windows-1252 bytes. Every conversion to or from UTF-8 is an explicit call.
 class AnsiString {
@@ -54,4 +54,4 @@ bool equalsIgnoreCase(const AnsiString& a, const AnsiString& b);
 // Folds A-Z only, leaving every other byte (used for command-line words and file names).
 std::string asciiLower(std::string_view text);
 
-}  // namespace formats
+}  // namespace text

@@ -4,20 +4,22 @@
 #include "schema/centre_document.h"
 #include "schema/workspace_tables.h"
 
+using text::AnsiString;
+
 namespace to_itaca {
 
-using namespace formats::fields;  // the tables and their fields: asigt::CPROF
+using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 
-Placement placementOf(const formats::DbfTable& soluc, formats::RecNo row) {
+Placement placementOf(const dbase::DbfTable& soluc, dbase::RecNo row) {
     const long long day = soluc.integer(row, soluc::DIA);
     return {day, day != 0 ? soluc.number(row, soluc::HORA) : 0};  // HORA is not read for a row with no day
 }
 
 void writeSection(ExportContext& run, std::string_view element, SolucRow kind, runs::Tally& rows,
-                  const std::function<void(formats::RecNo, const Placement&)>& write) {
+                  const std::function<void(dbase::RecNo, const Placement&)>& write) {
     run.document.startElement(element);
-    const formats::DbfTable& t = run.tables.soluc;
-    for (formats::RecNo row : t.rows()) {
+    const dbase::DbfTable& t = run.tables.soluc;
+    for (dbase::RecNo row : t.rows()) {
         const bool occupation = t.text(row, soluc::ASIG) == t.text(row, soluc::TAREA);
         if (occupation != (kind == SolucRow::Occupation)) continue;
         const Placement placed = placementOf(t, row);
@@ -44,9 +46,9 @@ AnsiString dayLetter(long long day) {
 const Session* lookupSession(ExportContext& run, double hour) {
     auto [it, first] = run.sessions.try_emplace(hour);
     if (first) {
-        const formats::DbfTable& grid = run.tables.grid;
+        const dbase::DbfTable& grid = run.tables.grid;
         if (const auto found =
-                runs::lookupNonEmpty(grid, {{diashorast::HORA, AnsiString(formats::numberText(hour))}})) {
+                runs::lookupNonEmpty(grid, {{diashorast::HORA, AnsiString(dbase::numberText(hour))}})) {
             it->second =
                 Session{grid.text(*found, diashorast::SESION_ORDEN), grid.text(*found, diashorast::HORADESDE),
                         grid.text(*found, diashorast::HORAHASTA)};
@@ -57,8 +59,8 @@ const Session* lookupSession(ExportContext& run, double hour) {
 
 void startSession(ExportContext& run, std::string_view name, const Placement& placed,
                   const Session& session) {
-    namespace sesion = formats::centre::sesion_horario;
-    formats::XmlRootWriter& out = run.document;
+    namespace sesion = schema::centre::sesion_horario;
+    xml::XmlRootWriter& out = run.document;
     out.startElement(name);
     out.attribute(sesion::plantilla, run.templateCode);
     out.attribute(sesion::dia_semana, dayLetter(placed.day));
@@ -67,9 +69,9 @@ void startSession(ExportContext& run, std::string_view name, const Placement& pl
     out.attribute(sesion::hora_hasta, session.to);
 }
 
-const AnsiString& itacaCode(ExportContext& run, const formats::DbfTable& table, formats::RecNo row,
+const AnsiString& itacaCode(ExportContext& run, const dbase::DbfTable& table, dbase::RecNo row,
                             std::string_view field, const CodesOfAKind& kind) {
-    const formats::DbfTable::Column column = table.column(field);
+    const dbase::DbfTable::Column column = table.column(field);
     auto [it, first] = run.restored.try_emplace({&table, row, column.number(), &kind});
     ExportContext::Restored& code = it->second;
     if (first) {

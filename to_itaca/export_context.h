@@ -15,29 +15,29 @@ namespace to_itaca {
 
 // The eight tables, opened in this order and closed in the same order.
 struct ExportTables {
-    formats::DbfTable soluc, groups, courses, teachers, rooms, catalogue, grid, assignments;
+    dbase::DbfTable soluc, groups, courses, teachers, rooms, catalogue, grid, assignments;
 };
 
 // A row of DIASHORAST found by a SOLUC row's hour.
 struct Session {
-    AnsiString order, from, to;
+    text::AnsiString order, from, to;
 };
 // A session written to the import document, for the check of the timetable: the SOLUC row, its day and
 // session, and the rows its codes found (the subject or occupation in ASIGNOMT; a group, teacher or room
 // not found, or not asked for, is nullopt).
 struct WrittenSession {
-    formats::RecNo soluc;
+    dbase::RecNo soluc;
     long long day;
     const Session* session;
-    formats::RecNo subject;
-    std::optional<formats::RecNo> group, teacher, room;
+    dbase::RecNo subject;
+    std::optional<dbase::RecNo> group, teacher, room;
 };
 
 struct ExportContext {
     ExportTables& tables;
     const ItacaCodes& codes;
-    const AnsiString& templateCode;
-    formats::XmlRootWriter& document;  // the import document, written inside its root as the run goes
+    const text::AnsiString& templateCode;
+    xml::XmlRootWriter& document;  // the import document, written inside its root as the run goes
 
     // What the run's report says of it: the SOLUC rows of each kind by what became of them, and how many
     // codes were written whole that a table had cut.
@@ -49,8 +49,8 @@ struct ExportContext {
     // hundred rows tens of thousands of times. The kind is part of the key: one catalogue row can be
     // written as a subject and as an occupation, and a cut code may be whole among one and not the other.
     struct CodeOf {
-        const formats::DbfTable* table;
-        formats::RecNo row;
+        const dbase::DbfTable* table;
+        dbase::RecNo row;
         std::size_t column;
         const CodesOfAKind* kind;
         bool operator==(const CodeOf&) const = default;
@@ -62,7 +62,7 @@ struct ExportContext {
         }
     };
     struct Restored {
-        AnsiString code;
+        text::AnsiString code;
         bool wasCut;
     };
     std::unordered_map<CodeOf, Restored, CodeOfHash> restored = {};
@@ -78,11 +78,11 @@ struct Placement {
     double hour;
     bool placed() const { return day != 0 && hour != 0; }
 };
-Placement placementOf(const formats::DbfTable& soluc, formats::RecNo row);
+Placement placementOf(const dbase::DbfTable& soluc, dbase::RecNo row);
 // "L" to "D" for days 1 to 7; empty for any other day.
-AnsiString dayLetter(long long day);
+text::AnsiString dayLetter(long long day);
 
-// The row of DIASHORAST a SOLUC row's hour names, found by HORA's text form (formats::numberText) in
+// The row of DIASHORAST a SOLUC row's hour names, found by HORA's text form (dbase::numberText) in
 // DIASHORAST's HORA; nullptr when there is none.
 const Session* lookupSession(ExportContext& run, double hour);
 
@@ -92,7 +92,7 @@ enum class SolucRow { Class, Occupation };
 // one kind, in table order, with its placement; a row that is not placed is counted in `rows` and passed
 // over.
 void writeSection(ExportContext& run, std::string_view element, SolucRow kind, runs::Tally& rows,
-                  const std::function<void(formats::RecNo, const Placement&)>& write);
+                  const std::function<void(dbase::RecNo, const Placement&)>& write);
 // The session of a placed row, the row counted as written; nullptr, the row counted as passed over, when
 // DIASHORAST does not have its hour.
 const Session* sessionToWrite(ExportContext& run, const Placement& placed, runs::Tally& rows);
@@ -102,8 +102,8 @@ const Session* sessionToWrite(ExportContext& run, const Placement& placed, runs:
 void startSession(ExportContext& run, std::string_view name, const Placement& placed, const Session& session);
 
 // A field's text, with an ITACA code of `kind` that the field had to cut given back whole (and counted).
-const AnsiString& itacaCode(ExportContext& run, const formats::DbfTable& table, formats::RecNo row,
-                            std::string_view field, const CodesOfAKind& kind);
+const text::AnsiString& itacaCode(ExportContext& run, const dbase::DbfTable& table, dbase::RecNo row,
+                                  std::string_view field, const CodesOfAKind& kind);
 
 // The two sections of the import document, each from a pass over SOLUC.
 void WriteGroupSessions(ExportContext& run);

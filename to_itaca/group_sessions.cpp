@@ -3,18 +3,20 @@
 #include "schema/workspace_tables.h"
 #include "to_itaca/export_context.h"
 
+using text::AnsiString;
+
 namespace to_itaca {
 
-using namespace formats::fields;  // the tables and their fields: asigt::CPROF
+using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 
-using formats::RecNo;
+using dbase::RecNo;
 using runs::lookupNonEmpty;
-namespace centre = formats::centre;
-namespace line = formats::centre::horario_grupo;
+namespace centre = schema::centre;
+namespace line = schema::centre::horario_grupo;
 
 void WriteGroupSessions(ExportContext& run) {
     ExportTables& t = run.tables;
-    formats::XmlRootWriter& out = run.document;
+    xml::XmlRootWriter& out = run.document;
     runs::Tally& rows = run.classRows;
     writeSection(
         run, centre::horarios_grupo::element, SolucRow::Class, rows, [&](RecNo row, const Placement& placed) {

@@ -4,12 +4,14 @@
 #include "schema/centre_document.h"
 #include "schema/workspace_tables.h"
 
+using text::AnsiString;
+
 namespace to_itaca {
 namespace {
 
-namespace centre = formats::centre;
+namespace centre = schema::centre;
 
-void addAll(CodesOfAKind& kind, const formats::XmlDocument& document, std::string_view path,
+void addAll(CodesOfAKind& kind, const xml::XmlDocument& document, std::string_view path,
             std::string_view attribute) {
     for (const auto& element : document.select(path)) kind.add(element.attribute(attribute));
 }
@@ -25,7 +27,7 @@ const CodesOfAKind::CutCodes& CodesOfAKind::longerThan(std::size_t width) const 
     if (inserted) {
         for (const std::string& code : codes_) {
             if (code.size() > width)
-                it->second[formats::textAsStored(AnsiString(code), width).bytes()].push_back(code);
+                it->second[dbase::textAsStored(AnsiString(code), width).bytes()].push_back(code);
         }
     }
     return it->second;
@@ -40,7 +42,7 @@ AnsiString CodesOfAKind::restore(const AnsiString& stored, std::size_t width) co
     return AnsiString(it->second.front());
 }
 
-ItacaCodes::ItacaCodes(const formats::XmlDocument& centre) {
+ItacaCodes::ItacaCodes(const xml::XmlDocument& centre) {
     addAll(groups, centre, centre::grupo::path, centre::grupo::codigo);
     addAll(courses, centre, centre::curso::path, centre::curso::codigo);
     addAll(courses, centre, centre::curso_grupo::path, centre::curso_grupo::curso);

@@ -12,15 +12,13 @@
 
 namespace to_itaca {
 
-using formats::AnsiString;
-
 // The codes of one kind (groups, courses, teachings, contents, rooms, occupations or teachers).
 class CodesOfAKind {
 public:
-    void add(const AnsiString& code);
+    void add(const text::AnsiString& code);
     // A value read from a field `width` characters wide. When no code equals it, and exactly one code of
     // this kind is longer than the field and reads back as the value once cut, that whole code.
-    AnsiString restore(const AnsiString& stored, std::size_t width) const;
+    text::AnsiString restore(const text::AnsiString& stored, std::size_t width) const;
 
 private:
     // The codes longer than a width, by how they read back once cut to it; built when first asked.
@@ -33,7 +31,7 @@ private:
 
 // Every kind the import document names, read from the centre document before its root is replaced.
 struct ItacaCodes {
-    explicit ItacaCodes(const formats::XmlDocument& centre);
+    explicit ItacaCodes(const xml::XmlDocument& centre);
     CodesOfAKind groups, courses, teachings, contents, rooms, occupations, teachers;
 };
 

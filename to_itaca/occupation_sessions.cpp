@@ -5,16 +5,16 @@
 
 namespace to_itaca {
 
-using namespace formats::fields;  // the tables and their fields: asigt::CPROF
+using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 
-using formats::RecNo;
+using dbase::RecNo;
 using runs::lookupNonEmpty;
-namespace centre = formats::centre;
-namespace line = formats::centre::horario_ocupacion;
+namespace centre = schema::centre;
+namespace line = schema::centre::horario_ocupacion;
 
 void WriteOccupationSessions(ExportContext& run) {
     ExportTables& t = run.tables;
-    formats::XmlRootWriter& out = run.document;
+    xml::XmlRootWriter& out = run.document;
     runs::Tally& rows = run.occupationRows;
     writeSection(
         run, centre::horarios_ocupaciones::element, SolucRow::Occupation, rows,

@@ -12,22 +12,24 @@
 #include "schema/workspace_tables.h"
 #include "to_itaca/export_context.h"
 
+using text::AnsiString;
+
 namespace to_itaca {
 namespace {
 
-using namespace formats::fields;  // the tables and their fields: asigt::CPROF
+using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 
-using formats::RecNo;
+using dbase::RecNo;
 constexpr std::size_t kListed = 20;
 
 // A name from a table's row: its name field, or its code when the name is empty.
-std::string nameOf(const formats::DbfTable& table, RecNo row, std::string_view name, std::string_view code) {
+std::string nameOf(const dbase::DbfTable& table, RecNo row, std::string_view name, std::string_view code) {
     const AnsiString text = table.text(row, name);
     return (text.empty() ? table.text(row, code) : text).toUtf8();
 }
 
 // Each row's place among the table's rows sorted by name (rows are numbered from 1).
-std::vector<std::size_t> placesByName(const formats::DbfTable& table, std::string_view name,
+std::vector<std::size_t> placesByName(const dbase::DbfTable& table, std::string_view name,
                                       std::string_view code) {
     std::vector<std::pair<std::string, RecNo>> names;
     for (RecNo row : table.rows()) names.emplace_back(nameOf(table, row, name, code), row);
@@ -46,7 +48,7 @@ long long orderNumber(const AnsiString& order) {
 }
 
 std::string sessionText(const WrittenSession& s) {
-    const std::string day = s.day >= 1 && s.day <= 7 ? formats::literals::kCastilianDays[s.day - 1].toUtf8()
+    const std::string day = s.day >= 1 && s.day <= 7 ? schema::literals::kCastilianDays[s.day - 1].toUtf8()
                                                      : std::to_string(s.day);
     return day + ", sesión " + s.session->order.toUtf8() + " (" + s.session->from.toUtf8() + "-" +
            s.session->to.toUtf8() + ")";
@@ -83,7 +85,7 @@ Listed clashes(const ExportContext& run) {
     struct Kind {
         const char* title;
         std::optional<RecNo> WrittenSession::*row;
-        const formats::DbfTable& table;
+        const dbase::DbfTable& table;
         std::string_view name, code;
     };
     const Kind kinds[] = {
@@ -154,7 +156,7 @@ std::pair<Listed, Listed> assignmentsOffTheirHours(const ExportContext& run) {
         std::size_t placed = 0;
     };
     std::unordered_map<std::string, Assignment> assignments;
-    const formats::DbfTable& a = t.assignments;
+    const dbase::DbfTable& a = t.assignments;
     const auto cgrup = a.column(asigt::CGRUP), casig = a.column(asigt::CASIG), cprof = a.column(asigt::CPROF),
                horas = a.column(asigt::HORAS);
     for (RecNo row : a.rows()) {
@@ -191,7 +193,7 @@ std::pair<Listed, Listed> assignmentsOffTheirHours(const ExportContext& run) {
                        (teacherRow        ? nameOf(t.teachers, *teacherRow, proft::NOMBRE, proft::ABREV)
                         : teacher.empty() ? std::string("sin docente")
                                           : teacher.toUtf8()) +
-                       ": " + std::to_string(placed.placed) + " de " + formats::numberText(placed.hours);
+                       ": " + std::to_string(placed.placed) + " de " + dbase::numberText(placed.hours);
             });
     }
     return {fewer, more};

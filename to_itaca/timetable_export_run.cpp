@@ -16,11 +16,11 @@
 namespace to_itaca {
 namespace {
 
-namespace centro = formats::centre::centro;
-using runs::AnsiString;
+namespace centro = schema::centre::centro;
+using text::AnsiString;
 
 // The solution table the timetable program writes; its layout is not ours.
-using namespace formats::fields;  // the tables and their fields: asigt::CPROF
+using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 constexpr std::string_view kSoluc = soluc::table;
 // The fields of SOLUC the sections read; a SOLUC without one of them is refused before anything else.
 constexpr Field kSolucFields[] = {soluc::ASIG,     soluc::TAREA, soluc::DIA, soluc::HORA,
@@ -28,10 +28,10 @@ constexpr Field kSolucFields[] = {soluc::ASIG,     soluc::TAREA, soluc::DIA, sol
 
 // The template chooser in export mode. The hours of SOLUC are positions in the grid of the template the
 // tables were made for: another template is read only when the user confirms it.
-void chooseTemplate(const formats::XmlDocument& document, runs::MainWindowState& state,
-                    runs::Dialogs& dialogs, const formats::Workspace& workspace) {
-    if (document.select(formats::centre::plantilla_horario::path).empty()) {
-        throw formats::Refusal(runs::messages::kNoTemplates.toUtf8());
+void chooseTemplate(const xml::XmlDocument& document, runs::MainWindowState& state, runs::Dialogs& dialogs,
+                    const workfolder::Workspace& workspace) {
+    if (document.select(schema::centre::plantilla_horario::path).empty()) {
+        throw platform::Refusal(runs::messages::kNoTemplates.toUtf8());
     }
     runs::TemplateChooser chooser(runs::ChooserMode::Export);
     runs::showChooser(chooser, document, state, dialogs, &workspace);
@@ -45,8 +45,8 @@ void chooseTemplate(const formats::XmlDocument& document, runs::MainWindowState&
     state.sessionList = chooser.sessions();
 }
 
-ExportTables openTables(const formats::Workspace& workspace) {
-    namespace tables = formats::tables;
+ExportTables openTables(const workfolder::Workspace& workspace) {
+    namespace tables = schema::tables;
     ExportTables t{workspace.open(kSoluc),
                    workspace.open(tables::GRUPOST().name),
                    workspace.open(tables::CURSOST().name),
@@ -60,15 +60,15 @@ ExportTables openTables(const formats::Workspace& workspace) {
 }
 
 void closeTables(ExportTables& t) {
-    for (formats::DbfTable* table :
+    for (dbase::DbfTable* table :
          {&t.soluc, &t.groups, &t.courses, &t.teachers, &t.rooms, &t.catalogue, &t.grid, &t.assignments}) {
         table->close();
     }
 }
 
 // The new root keeps four of the old root's attributes and takes the export time.
-void startRoot(const formats::XmlDocument& document, formats::XmlRootWriter& out) {
-    const formats::XmlElement old = document.root();
+void startRoot(const xml::XmlDocument& document, xml::XmlRootWriter& out) {
+    const xml::XmlElement old = document.root();
     out.attribute(centro::codigo, old.attribute(centro::codigo));
     out.attribute(centro::denominacion, old.attribute(centro::denominacion));
     out.attribute(centro::curso, old.attribute(centro::curso));
@@ -79,17 +79,17 @@ void startRoot(const formats::XmlDocument& document, formats::XmlRootWriter& out
 // The report's line on the import document the run replaces: its sessions of each section before, and
 // those written now. One that cannot be read is named with the reason; it never stops the run.
 std::string replacedDocumentLine(const std::filesystem::path& output, const ExportContext& exporting) {
-    if (!formats::isPresent(output)) return "No había documento de importación que sustituir.";
+    if (!platform::isPresent(output)) return "No había documento de importación que sustituir.";
     const std::size_t groups = static_cast<std::size_t>(std::count_if(
         exporting.written.begin(), exporting.written.end(), [](const WrittenSession& s) { return s.group; }));
     const std::string now =
         std::to_string(groups) + " y " + std::to_string(exporting.written.size() - groups);
     try {
-        const formats::XmlDocument replaced = formats::XmlDocument::load(output);
+        const xml::XmlDocument replaced = xml::XmlDocument::load(output);
         return "Documento de importación sustituido: " +
-               std::to_string(replaced.select(formats::centre::horario_grupo::path).size()) +
+               std::to_string(replaced.select(schema::centre::horario_grupo::path).size()) +
                " sesiones de grupo y " +
-               std::to_string(replaced.select(formats::centre::horario_ocupacion::path).size()) +
+               std::to_string(replaced.select(schema::centre::horario_ocupacion::path).size()) +
                " de ocupación antes; " + now + " ahora.";
     } catch (const std::exception& unreadable) {
         return "Documento de importación sustituido (no se ha podido leer: " +
@@ -108,16 +108,17 @@ std::filesystem::path importDocumentPath(const std::filesystem::path& centreDocu
 runs::RunReport runTimetableExport(runs::MainWindowState& state, runs::Dialogs& dialogs,
                                    const std::filesystem::path& workFolder) {
     return runs::inWorkspace(
-        state, dialogs, workFolder, "importar", [&](formats::Workspace& workspace, runs::RunReport& report) {
+        state, dialogs, workFolder, "importar",
+        [&](workfolder::Workspace& workspace, runs::RunReport& report) {
             dialogs.inform(runs::messages::kOpenCentreDocumentFirst);
             runs::chooseCentreDocument(state, dialogs);
             runs::requireCentreDocument(state.centreDocuments, runs::messages::kNoCentreDocumentOrSolution);
             if (!workspace.find(kSoluc)) {
-                throw formats::Refusal(runs::messages::kNoCentreDocumentOrSolution.toUtf8(),
-                                       "No existe la tabla SOLUC en la carpeta de trabajo \"" +
-                                           formats::shown(workspace.folder()) + "\".");
+                throw platform::Refusal(runs::messages::kNoCentreDocumentOrSolution.toUtf8(),
+                                        "No existe la tabla SOLUC en la carpeta de trabajo \"" +
+                                            platform::shown(workspace.folder()) + "\".");
             }
-            formats::XmlDocument document = runs::loadCentreDocument(
+            xml::XmlDocument document = runs::loadCentreDocument(
                 state.centreDocuments,
                 {centro::codigo, centro::denominacion, centro::curso, centro::version});
             report.filesRead = runs::filesRead(document);
@@ -128,7 +129,7 @@ runs::RunReport runTimetableExport(runs::MainWindowState& state, runs::Dialogs& 
             ExportTables tables = openTables(workspace);
             const ItacaCodes codes(document);
             // The import document is the centre document with a new root, written as the run goes.
-            formats::XmlRootWriter importDocument(document, centro::element);
+            xml::XmlRootWriter importDocument(document, centro::element);
             startRoot(document, importDocument);
             ExportContext exporting{tables, codes, state.templateCode, importDocument, {}, {}, 0};
             WriteGroupSessions(exporting);

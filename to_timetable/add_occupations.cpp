@@ -3,12 +3,14 @@
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"
 
+using text::AnsiString;
+
 namespace to_timetable {
 
-using namespace formats::fields;  // the tables and their fields: asigt::CPROF
+using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 namespace {
 
-namespace ocupacion = formats::centre::ocupacion;
+namespace ocupacion = schema::centre::ocupacion;
 
 // "*" followed by the last three characters of the ITACA code (the whole code when shorter); when that
 // is taken, the first three characters followed by "A", "B", ... up to character 255, then by 1, 2, ...
@@ -30,7 +32,7 @@ AnsiString taskCode(const AnsiString& itacaCode, const std::set<AnsiString>& cod
 }  // namespace
 
 void AddOccupations(ConversionContext& run) {
-    formats::DbfTable catalogue = run.workspace.open(formats::tables::ASIGNOMT().name);
+    dbase::DbfTable catalogue = run.workspace.open(schema::tables::ASIGNOMT().name);
     for (const auto& occupation : run.document.select(ocupacion::path)) {
         const AnsiString itacaCode = occupation.attribute(ocupacion::codigo);
         const AnsiString name = nameInLanguage(occupation, run.state.languageChoice, ocupacion::nombre_val,
@@ -39,7 +41,7 @@ void AddOccupations(ConversionContext& run) {
         const AnsiString code = taskCode(itacaCode, run.codeList);
         run.codeList.insert(code);
 
-        const formats::RecNo row = catalogue.append();
+        const dbase::RecNo row = catalogue.append();
         catalogue.setText(row, asignomt::COD, code);
         catalogue.setText(row, asignomt::CODLARGO, name.substr(0, 8));
         catalogue.setText(row, asignomt::NOMBRE, name);

@@ -10,14 +10,16 @@
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"
 
+using text::AnsiString;
+
 namespace to_timetable {
 
-using namespace formats::fields;  // the tables and their fields: asigt::CPROF
+using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 namespace {
 
-namespace horario_grupo = formats::centre::horario_grupo;
-using formats::DbfTable;
-using formats::RecNo;
+namespace horario_grupo = schema::centre::horario_grupo;
+using dbase::DbfTable;
+using dbase::RecNo;
 
 // The record numbers of the ASIGT rows some line has matched or created.
 class TouchedRows {
@@ -40,15 +42,15 @@ class GroupTimetable {
 public:
     explicit GroupTimetable(ConversionContext& run)
         : run_(run),
-          assignments_(run.workspace.open(formats::tables::ASIGT().name)),
-          groups_(run.workspace.open(formats::tables::GRUPOST().name)),
-          teachers_(run.workspace.open(formats::tables::PROFT().name)),
-          rooms_(run.workspace.open(formats::tables::AULAT().name)),
+          assignments_(run.workspace.open(schema::tables::ASIGT().name)),
+          groups_(run.workspace.open(schema::tables::GRUPOST().name)),
+          teachers_(run.workspace.open(schema::tables::PROFT().name)),
+          rooms_(run.workspace.open(schema::tables::AULAT().name)),
           CPROF_(assignments_.column(asigt::CPROF)),
           CAULA_(assignments_.column(asigt::CAULA)),
           HORAS_(assignments_.column(asigt::HORAS)) {}
 
-    void apply(const formats::XmlElement& element) {
+    void apply(const xml::XmlElement& element) {
         runs::Tally& lines = run_.groupLines;
         if (element.attribute(horario_grupo::plantilla) != run_.state.templateCode) {
             return lines.add("pasadas por alto, de otra plantilla");
@@ -134,7 +136,7 @@ private:
     }
 
     // The line's teacher and room codes; empty for a document or room the tables do not hold.
-    void findTeacherAndRoom(const formats::XmlElement& element, Line& line) {
+    void findTeacherAndRoom(const xml::XmlElement& element, Line& line) {
         const auto& teacher = teacherCodes_.get(
             element.attribute(horario_grupo::docente),
             [&](const auto& dni) { return codeOf(teachers_, proft::DNI, dni, proft::ABREV); });
@@ -146,9 +148,9 @@ private:
     }
 
     void fillBlanks(RecNo row, const Line& line) {
-        if (formats::trimControl(assignments_.text(row, CPROF_)).empty())
+        if (text::trimControl(assignments_.text(row, CPROF_)).empty())
             assignments_.setText(row, CPROF_, line.teacher);
-        if (formats::trimControl(assignments_.text(row, CAULA_)).empty())
+        if (text::trimControl(assignments_.text(row, CAULA_)).empty())
             assignments_.setText(row, CAULA_, line.room);
     }
 
@@ -170,7 +172,7 @@ private:
     void addFurtherTeacher(RecNo touched, const Line& line) {
         const AnsiString subjectCode = assignments_.text(touched, asigt::CASIG);
         const AnsiString groupCode = assignments_.text(touched, asigt::CGRUP);
-        const auto group = lookupNonEmpty(groups_, {{grupost::ABREV, groupCode}});
+        const auto group = runs::lookupNonEmpty(groups_, {{grupost::ABREV, groupCode}});
         if (!group)
             return run_.groupLines.add(
                 "pasadas por alto, de un segundo profesor de un grupo sin fila en GRUPOST");

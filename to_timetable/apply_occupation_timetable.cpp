@@ -8,14 +8,16 @@
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"
 
+using text::AnsiString;
+
 namespace to_timetable {
 
-using namespace formats::fields;  // the tables and their fields: asigt::CPROF
+using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 namespace {
 
-namespace horario_ocupacion = formats::centre::horario_ocupacion;
-using formats::DbfTable;
-using formats::RecNo;
+namespace horario_ocupacion = schema::centre::horario_ocupacion;
+using dbase::DbfTable;
+using dbase::RecNo;
 
 // The task assignments this step appended, by teacher code and occupation code as ASIGT stores them:
 // a class assignment never receives an occupation's periods, whatever its subject's code.
@@ -50,9 +52,9 @@ void writeSessionPatterns(DbfTable& assignments) {
 }  // namespace
 
 void ApplyOccupationTimetable(ConversionContext& run) {
-    DbfTable catalogue = run.workspace.open(formats::tables::ASIGNOMT().name);
-    DbfTable assignments = run.workspace.open(formats::tables::ASIGT().name);
-    DbfTable teachers = run.workspace.open(formats::tables::PROFT().name);
+    DbfTable catalogue = run.workspace.open(schema::tables::ASIGNOMT().name);
+    DbfTable assignments = run.workspace.open(schema::tables::ASIGT().name);
+    DbfTable teachers = run.workspace.open(schema::tables::PROFT().name);
     TaskAssignments tasks(assignments);
     RememberedLookups taskCodes, teacherCodes;
     const auto lines = run.document.select(horario_ocupacion::path);
@@ -66,7 +68,7 @@ void ApplyOccupationTimetable(ConversionContext& run) {
         // Only task rows: a subject that shares the occupation's ITACA code is another thing.
         const auto& task =
             taskCodes.get(occupation, [&](const AnsiString& code) -> std::optional<AnsiString> {
-                const auto row = lookupNonEmpty(
+                const auto row = runs::lookupNonEmpty(
                     catalogue, {{asignomt::ABREV_ITACA, code}, {asignomt::ESTAREA, AnsiString("T")}});
                 if (!row) return std::nullopt;
                 return catalogue.text(*row, asignomt::COD);

@@ -7,45 +7,50 @@
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"
 
+using text::AnsiString;
+
 namespace to_timetable {
 
-using namespace formats::fields;  // the tables and their fields: asigt::CPROF
+using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 namespace {
 
-namespace contenido = formats::centre::contenido;
-namespace literals = formats::literals;
+namespace contenido = schema::centre::contenido;
+namespace literals = schema::literals;
 
 // The subject's COD: found by its ITACA code, or failing that by its name, in Castilian only for exactly
 // "CASTELLANO" and in Valencian only for exactly "VALENCIÁ".
-AnsiString subjectCode(const formats::DbfTable& catalogue, const formats::XmlElement& subject,
+AnsiString subjectCode(const dbase::DbfTable& catalogue, const xml::XmlElement& subject,
                        const AnsiString& language) {
-    auto found = lookupNonEmpty(catalogue, {{asignomt::ABREV_ITACA, subject.attribute(contenido::codigo)}});
+    auto found =
+        runs::lookupNonEmpty(catalogue, {{asignomt::ABREV_ITACA, subject.attribute(contenido::codigo)}});
     if (!found && language == literals::kCastellano) {
-        found = lookupNonEmpty(catalogue, {{asignomt::NOMBRE, subject.attribute(contenido::nombre_cas)}});
+        found =
+            runs::lookupNonEmpty(catalogue, {{asignomt::NOMBRE, subject.attribute(contenido::nombre_cas)}});
     }
     if (!found && language == literals::kValencia) {
-        found = lookupNonEmpty(catalogue, {{asignomt::NOMBRE, subject.attribute(contenido::nombre_val)}});
+        found =
+            runs::lookupNonEmpty(catalogue, {{asignomt::NOMBRE, subject.attribute(contenido::nombre_val)}});
     }
     return found ? catalogue.text(*found, asignomt::COD) : AnsiString();
 }
 
 // The groups of each course, in table order, by the course code as CLAVECURSO stores it.
-std::map<AnsiString, std::vector<formats::RecNo>> groupsByCourse(const formats::DbfTable& groups) {
-    std::map<AnsiString, std::vector<formats::RecNo>> byCourse;
-    for (formats::RecNo g : groups.rows()) byCourse[groups.text(g, grupost::CLAVECURSO)].push_back(g);
+std::map<AnsiString, std::vector<dbase::RecNo>> groupsByCourse(const dbase::DbfTable& groups) {
+    std::map<AnsiString, std::vector<dbase::RecNo>> byCourse;
+    for (dbase::RecNo g : groups.rows()) byCourse[groups.text(g, grupost::CLAVECURSO)].push_back(g);
     return byCourse;
 }
 
 }  // namespace
 
 void BuildAssignments(ConversionContext& run) {
-    formats::DbfTable assignments = run.workspace.create(formats::tables::ASIGT());
-    formats::DbfTable groups = run.workspace.open(formats::tables::GRUPOST().name);
-    formats::DbfTable catalogue = run.workspace.open(formats::tables::ASIGNOMT().name);
+    dbase::DbfTable assignments = run.workspace.create(schema::tables::ASIGT());
+    dbase::DbfTable groups = run.workspace.open(schema::tables::GRUPOST().name);
+    dbase::DbfTable catalogue = run.workspace.open(schema::tables::ASIGNOMT().name);
     const auto courses = groupsByCourse(groups);
     // Each assignment row copies these fields from its group's row, under the same names.
     struct Copied {
-        formats::DbfTable::Column from, to;
+        dbase::DbfTable::Column from, to;
     };
     std::vector<Copied> copied;
     for (Field field : {grupost::TURNO, grupost::NIVEL, grupost::CURSO, grupost::GRUPO, grupost::CLAVE}) {
@@ -61,8 +66,8 @@ void BuildAssignments(ConversionContext& run) {
         if (code.empty() || course.empty()) continue;
         const auto groupsOfCourse = courses.find(groups.asStored(grupost::CLAVECURSO, course));
         if (groupsOfCourse == courses.end()) continue;
-        for (formats::RecNo g : groupsOfCourse->second) {
-            const formats::RecNo row = assignments.append();
+        for (dbase::RecNo g : groupsOfCourse->second) {
+            const dbase::RecNo row = assignments.append();
             assignments.setText(row, CASIG, code);
             assignments.setText(row, CGRUP, groups.text(g, groupCode));
             assignments.setText(row, CAULA, AnsiString());

@@ -5,12 +5,14 @@
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"
 
+using text::AnsiString;
+
 namespace to_timetable {
 
-using namespace formats::fields;  // the tables and their fields: asigt::CPROF
+using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 namespace {
 
-namespace centre = formats::centre;
+namespace centre = schema::centre;
 
 // A course without parent is taken only when its abbreviation begins with a digit.
 bool isTimetableCourse(const AnsiString& parent, const AnsiString& abbreviation) {
@@ -36,11 +38,11 @@ AnsiString groupCode(const AnsiString& itacaCode, const StepCodeList& codes) {
 
 void buildCourses(ConversionContext& run, const FirstByAttribute& teachings) {
     namespace curso = centre::curso;
-    formats::DbfTable courses = run.workspace.create(formats::tables::CURSOST());
+    dbase::DbfTable courses = run.workspace.create(schema::tables::CURSOST());
     for (const auto& course : run.document.select(curso::path)) {
         const AnsiString abbreviation = course.attribute(curso::abreviatura);
         if (!isTimetableCourse(course.attribute(curso::padre), abbreviation)) continue;
-        const formats::RecNo row = courses.append();
+        const dbase::RecNo row = courses.append();
         courses.setText(row, cursost::ABREV, abbreviation.substr(0, 3));
         courses.setText(row, cursost::TURNO, run.state.templateTurn);
         courses.setText(row, cursost::NIVEL,
@@ -56,8 +58,8 @@ void buildGroups(ConversionContext& run, const FirstByAttribute& teachings) {
     namespace grupo = centre::grupo;
     const FirstByAttribute courseOfGroup(run.document.select(centre::curso_grupo::path),
                                          centre::curso_grupo::grupo);
-    formats::DbfTable teachers = run.workspace.open(formats::tables::PROFT().name);
-    formats::DbfTable groups = run.workspace.create(formats::tables::GRUPOST());
+    dbase::DbfTable teachers = run.workspace.open(schema::tables::PROFT().name);
+    dbase::DbfTable groups = run.workspace.create(schema::tables::GRUPOST());
     StepCodeList codes;
     for (const auto& group : run.document.select(grupo::path)) {
         const AnsiString itacaCode = group.attribute(grupo::codigo);
@@ -65,11 +67,11 @@ void buildGroups(ConversionContext& run, const FirstByAttribute& teachings) {
         const AnsiString tutorDocument = group.attribute(grupo::tutor_ppal).empty()
                                              ? group.attribute(grupo::tutor_sec)
                                              : group.attribute(grupo::tutor_ppal);
-        const auto tutor = lookupNonEmpty(teachers, {{proft::DNI, tutorDocument}});
+        const auto tutor = runs::lookupNonEmpty(teachers, {{proft::DNI, tutorDocument}});
         const AnsiString code = groupCode(itacaCode, codes);
         codes.add(code);
 
-        const formats::RecNo row = groups.append();
+        const dbase::RecNo row = groups.append();
         groups.setText(row, grupost::ABREV, code);
         groups.setText(row, grupost::TURNO, group.attribute(grupo::turno));
         groups.setText(row, grupost::NIVEL,

@@ -10,11 +10,11 @@
 
 namespace to_timetable {
 
-using namespace formats::fields;  // the tables and their fields: asigt::CPROF
+using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 namespace {
 
-using formats::AnsiString;
-namespace literals = formats::literals;
+using text::AnsiString;
+namespace literals = schema::literals;
 
 struct GridSession {
     AnsiString start, end;
@@ -41,8 +41,8 @@ int wholeNumber(const AnsiString& entry, std::size_t position, std::size_t count
     int value = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
-        throw formats::Error("La sesión \"" + entry.toUtf8() + "\" no se puede leer: \"" +
-                             AnsiString(text).toUtf8() + "\" no es un número entero (se espera \"hh:mm\")");
+        throw platform::Error("La sesión \"" + entry.toUtf8() + "\" no se puede leer: \"" +
+                              AnsiString(text).toUtf8() + "\" no es un número entero (se espera \"hh:mm\")");
     }
     return negative ? -value : value;
 }
@@ -67,13 +67,13 @@ const AnsiString& dayName(const AnsiString& language, int day) {
 }  // namespace
 
 void BuildDayHourGrid(runs::RunContext& run) {
-    formats::DbfTable grid = run.workspace.create(formats::tables::DIASHORAST());
+    dbase::DbfTable grid = run.workspace.create(schema::tables::DIASHORAST());
     const auto& sessions = run.state.sessionList;
     for (std::size_t k = 0; k < sessions.size(); ++k) {
         const long long hour = static_cast<long long>(k) + 1;
         const GridSession s = parseSessionEntry(sessions[k]);
         for (int day = 1; day <= 7; ++day) {
-            const formats::RecNo row = grid.append();
+            const dbase::RecNo row = grid.append();
             grid.setText(row, diashorast::DIHO, decimal(day) + decimal(hour));
             grid.setText(row, diashorast::DIA, decimal(day));
             grid.setText(row, diashorast::TEXTODIA, dayName(run.state.languageChoice, day));

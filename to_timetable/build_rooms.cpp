@@ -3,12 +3,14 @@
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"
 
+using text::AnsiString;
+
 namespace to_timetable {
 
-using namespace formats::fields;  // the tables and their fields: asigt::CPROF
+using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 namespace {
 
-namespace aula = formats::centre::aula;
+namespace aula = schema::centre::aula;
 
 // The room's ITACA code, or the start of its name; numbered when taken, and kept to 10 characters.
 AnsiString roomCode(const AnsiString& itacaCode, const AnsiString& name, const StepCodeList& codes) {
@@ -22,14 +24,14 @@ AnsiString roomCode(const AnsiString& itacaCode, const AnsiString& name, const S
 
 void BuildRooms(ConversionContext& run) {
     StepCodeList codes;
-    formats::DbfTable rooms = run.workspace.create(formats::tables::AULAT());
+    dbase::DbfTable rooms = run.workspace.create(schema::tables::AULAT());
     for (const auto& room : run.document.select(aula::path)) {
         const AnsiString name = room.attribute(aula::nombre);
         const AnsiString itacaCode = room.attribute(aula::codigo);
         const AnsiString code = roomCode(itacaCode, name, codes);
         codes.add(code);
 
-        const formats::RecNo row = rooms.append();
+        const dbase::RecNo row = rooms.append();
         rooms.setText(row, aulat::ABREV, code);
         rooms.setText(row, aulat::NOMBRE, name);
         run.writeCode(rooms, row, aulat::ABREV_ITACA, itacaCode);

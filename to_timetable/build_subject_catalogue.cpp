@@ -3,14 +3,16 @@
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"
 
+using text::AnsiString;
+
 namespace to_timetable {
 
-using namespace formats::fields;  // the tables and their fields: asigt::CPROF
+using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 
-namespace contenido = formats::centre::contenido;
+namespace contenido = schema::centre::contenido;
 
 void BuildSubjectCatalogue(ConversionContext& run) {
-    formats::DbfTable catalogue = run.workspace.create(formats::tables::ASIGNOMT());
+    dbase::DbfTable catalogue = run.workspace.create(schema::tables::ASIGNOMT());
     for (const auto& subject : run.document.select(contenido::path)) {
         const AnsiString itacaCode = subject.attribute(contenido::codigo);
         const AnsiString name =
@@ -23,7 +25,7 @@ void BuildSubjectCatalogue(ConversionContext& run) {
         if (itacaCodeTaken || run.codeList.count(stored)) continue;
         run.codeList.insert(stored);
 
-        const formats::RecNo row = catalogue.append();
+        const dbase::RecNo row = catalogue.append();
         catalogue.setText(row, asignomt::COD, stored);
         catalogue.setText(row, asignomt::CODLARGO, name.substr(0, 10));
         catalogue.setText(row, asignomt::NOMBRE, name);

@@ -3,15 +3,17 @@
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"
 
+using text::AnsiString;
+
 namespace to_timetable {
 
-using namespace formats::fields;  // the tables and their fields: asigt::CPROF
+using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 
-namespace docente = formats::centre::docente;
+namespace docente = schema::centre::docente;
 
 void BuildTeachers(ConversionContext& run) {
     StepCodeList codes;
-    formats::DbfTable teachers = run.workspace.create(formats::tables::PROFT());
+    dbase::DbfTable teachers = run.workspace.create(schema::tables::PROFT());
     for (const auto& teacher : run.document.select(docente::path)) {
         const AnsiString surname1 = teacher.attribute(docente::apellido1);
         const AnsiString surname2 = teacher.attribute(docente::apellido2);
@@ -20,7 +22,7 @@ void BuildTeachers(ConversionContext& run) {
         const AnsiString code = codes.contains(initials) ? codes.numbered(initials) : initials;
         codes.add(code);
 
-        const formats::RecNo row = teachers.append();
+        const dbase::RecNo row = teachers.append();
         teachers.setText(row, proft::ABREV, code);
         teachers.setText(row, proft::NOMBRE,
                          surname1 + AnsiString(" ") + surname2 + AnsiString(", ") + givenName);

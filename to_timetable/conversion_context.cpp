@@ -1,8 +1,10 @@
 #include "to_timetable/conversion_context.h"
 
+using text::AnsiString;
+
 namespace to_timetable {
 
-void ConversionContext::writeCode(formats::DbfTable& table, formats::RecNo row, std::string_view field,
+void ConversionContext::writeCode(dbase::DbfTable& table, dbase::RecNo row, std::string_view field,
                                   const AnsiString& code) {
     table.setText(row, field, code);
     const std::size_t width = table.width(field);

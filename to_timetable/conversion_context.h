@@ -10,8 +10,6 @@
 
 namespace to_timetable {
 
-using formats::AnsiString;
-
 struct ConversionContext : runs::RunContext {
     explicit ConversionContext(const runs::RunContext& run) : runs::RunContext(run) {}
 
@@ -19,16 +17,16 @@ struct ConversionContext : runs::RunContext {
     bool singleTemplate = false;
     // The code list and the name list of the subjects and occupations steps: sorted, case-sensitive,
     // fresh for every run.
-    std::set<AnsiString> codeList;
-    std::set<AnsiString> nameList;
+    std::set<text::AnsiString> codeList;
+    std::set<text::AnsiString> nameList;
 
     // Writes an ITACA code into its field. A code the field cannot hold whole is warned about once per
     // table, field and code, in the order first met: the timetable program will only see its start.
-    void writeCode(formats::DbfTable& table, formats::RecNo row, std::string_view field,
-                   const AnsiString& code);
+    void writeCode(dbase::DbfTable& table, dbase::RecNo row, std::string_view field,
+                   const text::AnsiString& code);
 
     // Asks one of the run's two questions; the answer goes into the report.
-    bool ask(runs::Question question, const AnsiString& text);
+    bool ask(runs::Question question, const text::AnsiString& text);
 
     // What the run's report says of it: the timetable lines by what became of them, the codes cut to
     // fit a field (by table and field), the answers to the questions.

@@ -12,12 +12,12 @@
 namespace to_timetable {
 namespace {
 
-using runs::AnsiString;
-namespace centre = formats::centre;
+using text::AnsiString;
+namespace centre = schema::centre;
 
 // A partial export of ITACA (one ticked set of sections) would replace every table of the timetable
 // program by a near-empty one: the user confirms it first, or the run is refused.
-void confirmCompleteDocument(const formats::XmlDocument& document, runs::Dialogs& dialogs) {
+void confirmCompleteDocument(const xml::XmlDocument& document, runs::Dialogs& dialogs) {
     const std::pair<std::string_view, const char*> sections[] = {
         {centre::plantilla_horario::path, "plantillas horarias"},
         {centre::contenido::path, "materias"},
@@ -35,8 +35,7 @@ void confirmCompleteDocument(const formats::XmlDocument& document, runs::Dialogs
 }
 
 // Shows the chooser when the document has at least one template and takes over its results.
-void chooseTemplate(const formats::XmlDocument& document, runs::MainWindowState& state,
-                    runs::Dialogs& dialogs) {
+void chooseTemplate(const xml::XmlDocument& document, runs::MainWindowState& state, runs::Dialogs& dialogs) {
     if (document.select(centre::plantilla_horario::path).empty()) return;
     runs::TemplateChooser chooser(runs::ChooserMode::Normal);
     runs::showChooser(chooser, document, state, dialogs, nullptr);
@@ -63,19 +62,20 @@ void runSteps(ConversionContext& run) {
 
 runs::RunReport runConversion(runs::MainWindowState& state, runs::Dialogs& dialogs,
                               const std::filesystem::path& workFolder) {
-    return runs::inWorkspace(
-        state, dialogs, workFolder, "exportar", [&](formats::Workspace& workspace, runs::RunReport& report) {
-            runs::chooseCentreDocument(state, dialogs);
-            runs::requireCentreDocument(state.centreDocuments, runs::messages::kNoFile);
-            const formats::XmlDocument document = runs::loadCentreDocument(state.centreDocuments);
-            report.filesRead = runs::filesRead(document);
-            confirmCompleteDocument(document, dialogs);
-            chooseTemplate(document, state, dialogs);
-            dialogs.busy(true);
-            ConversionContext run(runs::RunContext{document, state, workspace, dialogs});
-            runSteps(run);
-            report.details = run.reportLines();
-        });
+    return runs::inWorkspace(state, dialogs, workFolder, "exportar",
+                             [&](workfolder::Workspace& workspace, runs::RunReport& report) {
+                                 runs::chooseCentreDocument(state, dialogs);
+                                 runs::requireCentreDocument(state.centreDocuments, runs::messages::kNoFile);
+                                 const xml::XmlDocument document =
+                                     runs::loadCentreDocument(state.centreDocuments);
+                                 report.filesRead = runs::filesRead(document);
+                                 confirmCompleteDocument(document, dialogs);
+                                 chooseTemplate(document, state, dialogs);
+                                 dialogs.busy(true);
+                                 ConversionContext run(runs::RunContext{document, state, workspace, dialogs});
+                                 runSteps(run);
+                                 report.details = run.reportLines();
+                             });
 }
 
 }  // namespace to_timetable

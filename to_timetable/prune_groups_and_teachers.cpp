@@ -2,13 +2,15 @@
 #include "schema/workspace_tables.h"
 #include "to_timetable/steps.h"
 
+using text::AnsiString;
+
 namespace to_timetable {
 
-using namespace formats::fields;  // the tables and their fields: asigt::CPROF
+using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 namespace {
 
-using formats::DbfTable;
-using formats::RecNo;
+using dbase::DbfTable;
+using dbase::RecNo;
 
 bool hasAssignment(const DbfTable& assignments, Field field, const AnsiString& code) {
     return assignments.locate({{field, code}}).has_value();
@@ -34,9 +36,9 @@ void removeWithoutAssignment(DbfTable& table, Field code, const DbfTable& assign
 
 void PruneGroupsAndTeachers(ConversionContext& run) {
     if (!run.singleTemplate) return;
-    DbfTable assignments = run.workspace.open(formats::tables::ASIGT().name);
-    DbfTable teachers = run.workspace.open(formats::tables::PROFT().name);
-    DbfTable groups = run.workspace.open(formats::tables::GRUPOST().name);
+    DbfTable assignments = run.workspace.open(schema::tables::ASIGT().name);
+    DbfTable teachers = run.workspace.open(schema::tables::PROFT().name);
+    DbfTable groups = run.workspace.open(schema::tables::GRUPOST().name);
     if (firstGroupWithoutAssignment(groups, assignments) &&
         !run.ask(runs::Question::RemoveWithoutClass, runs::messages::kRemoveWithoutClassQuestion)) {
         groups.close();

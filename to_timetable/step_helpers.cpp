@@ -2,11 +2,13 @@
 
 #include "schema/literals.h"
 
+using text::AnsiString;
+
 namespace to_timetable {
 
-AnsiString nameInLanguage(const formats::XmlElement& element, const AnsiString& language,
+AnsiString nameInLanguage(const xml::XmlElement& element, const AnsiString& language,
                           std::string_view valencian, std::string_view castilian) {
-    return element.attribute(language == formats::literals::kValencia ? valencian : castilian);
+    return element.attribute(language == schema::literals::kValencia ? valencian : castilian);
 }
 
 AnsiString firstEightLastTwo(const AnsiString& code) {
@@ -14,11 +16,11 @@ AnsiString firstEightLastTwo(const AnsiString& code) {
 }
 
 bool StepCodeList::contains(const AnsiString& code) const {
-    return folded_.count(formats::foldCase(code).bytes());
+    return folded_.count(text::foldCase(code).bytes());
 }
 
 void StepCodeList::add(const AnsiString& code) {
-    folded_.insert(formats::foldCase(code).bytes());
+    folded_.insert(text::foldCase(code).bytes());
 }
 
 AnsiString StepCodeList::numbered(const AnsiString& base) const {
@@ -28,21 +30,20 @@ AnsiString StepCodeList::numbered(const AnsiString& base) const {
     }
 }
 
-FirstByAttribute::FirstByAttribute(const std::vector<formats::XmlElement>& elements,
-                                   std::string_view attribute) {
+FirstByAttribute::FirstByAttribute(const std::vector<xml::XmlElement>& elements, std::string_view attribute) {
     for (const auto& e : elements) first_.try_emplace(e.attribute(attribute).bytes(), e);
 }
 
-std::optional<formats::XmlElement> FirstByAttribute::find(const AnsiString& value) const {
+std::optional<xml::XmlElement> FirstByAttribute::find(const AnsiString& value) const {
     if (value.empty()) return std::nullopt;
     const auto it = first_.find(value.bytes());
     if (it == first_.end()) return std::nullopt;
     return it->second;
 }
 
-std::optional<AnsiString> codeOf(const formats::DbfTable& table, std::string_view by, const AnsiString& value,
+std::optional<AnsiString> codeOf(const dbase::DbfTable& table, std::string_view by, const AnsiString& value,
                                  std::string_view result) {
-    const auto row = lookupNonEmpty(table, {{by, value}});
+    const auto row = runs::lookupNonEmpty(table, {{by, value}});
     if (!row) return std::nullopt;
     return table.text(*row, result);
 }

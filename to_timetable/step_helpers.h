@@ -16,25 +16,23 @@ namespace to_timetable {
 
 // The language rule: the Valencian attribute when the language choice is exactly "VALENCIÁ", the
 // Castilian one for any other text.
-AnsiString nameInLanguage(const formats::XmlElement& element, const AnsiString& language,
-                          std::string_view valencian, std::string_view castilian);
+text::AnsiString nameInLanguage(const xml::XmlElement& element, const text::AnsiString& language,
+                                std::string_view valencian, std::string_view castilian);
 
 // The first 8 characters followed by the last 2.
-AnsiString firstEightLastTwo(const AnsiString& code);
+text::AnsiString firstEightLastTwo(const text::AnsiString& code);
 
 // The codes a step has given so far, compared without regard to letter case (accented letters too).
 class StepCodeList {
 public:
-    bool contains(const AnsiString& code) const;
-    void add(const AnsiString& code);
+    bool contains(const text::AnsiString& code) const;
+    void add(const text::AnsiString& code);
     // `base` followed by 1, 2, 3... in decimal: the first that is not in the list.
-    AnsiString numbered(const AnsiString& base) const;
+    text::AnsiString numbered(const text::AnsiString& base) const;
 
 private:
     std::unordered_set<std::string> folded_;
 };
-
-using runs::lookupNonEmpty;
 
 // What a lookup in a table the step does not change gave for each value, found once per value: the
 // timetable lines name the same teachers, rooms and occupations again and again.
@@ -42,29 +40,29 @@ class RememberedLookups {
 public:
     // `find` gives the code for `value`, or nullopt when the table has none.
     template <typename Find>
-    const std::optional<AnsiString>& get(const AnsiString& value, Find find) {
+    const std::optional<text::AnsiString>& get(const text::AnsiString& value, Find find) {
         auto [it, first] = known_.try_emplace(value.bytes());
         if (first) it->second = find(value);
         return it->second;
     }
 
 private:
-    std::unordered_map<std::string, std::optional<AnsiString>> known_;
+    std::unordered_map<std::string, std::optional<text::AnsiString>> known_;
 };
 
 // The code in `result` of the first row of `table` whose `by` equals `value`; nullopt for none (an empty
 // value finds none).
-std::optional<AnsiString> codeOf(const formats::DbfTable& table, std::string_view by, const AnsiString& value,
-                                 std::string_view result);
+std::optional<text::AnsiString> codeOf(const dbase::DbfTable& table, std::string_view by,
+                                       const text::AnsiString& value, std::string_view result);
 
 // The first element, in document order, whose attribute equals a value exactly; an empty value finds none.
 class FirstByAttribute {
 public:
-    FirstByAttribute(const std::vector<formats::XmlElement>& elements, std::string_view attribute);
-    std::optional<formats::XmlElement> find(const AnsiString& value) const;
+    FirstByAttribute(const std::vector<xml::XmlElement>& elements, std::string_view attribute);
+    std::optional<xml::XmlElement> find(const text::AnsiString& value) const;
 
 private:
-    std::unordered_map<std::string, formats::XmlElement> first_;
+    std::unordered_map<std::string, xml::XmlElement> first_;
 };
 
 }  // namespace to_timetable

@@ -6,7 +6,18 @@
 #include "platform/error.h"
 #include "platform/files.h"
 
-namespace formats {
+using platform::DateTime;
+using platform::folderEntries;
+using platform::isPresent;
+using platform::localDateTime;
+using platform::pathFromUtf8;
+using platform::readWholeFile;
+using platform::Refusal;
+using platform::removeFolder;
+using platform::shown;
+using platform::utf8Of;
+
+namespace workfolder {
 namespace {
 
 constexpr std::string_view kReplaced = "sustituido", kCreated = "creado";
@@ -118,4 +129,4 @@ void removeOldBackups(const std::filesystem::path& workFolder) {
     for (std::size_t i = kBackupsKept; i < folders.size(); ++i) removeFolder(folders[i]);
 }
 
-}  // namespace formats
+}  // namespace workfolder

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace formats {
+namespace workfolder {
 
 inline constexpr std::string_view kBackupsFolder = "CopiasTransTavelinoItaca";
 inline constexpr std::string_view kBackupList = "copia.txt";
@@ -38,4 +38,4 @@ std::vector<std::filesystem::path> runFolders(const std::filesystem::path& workF
 // Removes the run folders beyond the newest kBackupsKept.
 void removeOldBackups(const std::filesystem::path& workFolder);
 
-}  // namespace formats
+}  // namespace workfolder

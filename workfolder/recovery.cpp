@@ -3,7 +3,17 @@
 #include "platform/files.h"
 #include "workfolder/run_leftovers.h"
 
-namespace formats {
+using platform::currentProcessId;
+using platform::folderEntries;
+using platform::isPresent;
+using platform::pathFromUtf8;
+using platform::processIsAlive;
+using platform::removeFile;
+using platform::removeFolder;
+using platform::renameFile;
+using platform::utf8Of;
+
+namespace workfolder {
 namespace {
 
 void recoverStaging(const fs::path& staging, std::vector<std::string>& warnings) {
@@ -69,4 +79,4 @@ bool hasLeftovers(const fs::path& folder) {
     return false;
 }
 
-}  // namespace formats
+}  // namespace workfolder

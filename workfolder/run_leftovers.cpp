@@ -4,7 +4,17 @@
 #include "platform/files.h"
 #include "text/text.h"
 
-namespace formats {
+using platform::Error;
+using platform::isPresent;
+using platform::pathFromUtf8;
+using platform::readWholeFile;
+using platform::removeFile;
+using platform::removeFolder;
+using platform::renameFile;
+using platform::utf8Of;
+using text::asciiLower;
+
+namespace workfolder {
 
 std::optional<long> pidAfter(std::string_view text) {
     if (text.empty() || text.size() > 9) return std::nullopt;
@@ -117,4 +127,4 @@ bool isTableFile(std::string_view name) {
     return endsWith(lower, ".dbf") || endsWith(lower, ".mdx");
 }
 
-}  // namespace formats
+}  // namespace workfolder

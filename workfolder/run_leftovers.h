@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace formats {
+namespace workfolder {
 
 namespace fs = std::filesystem;
 
@@ -59,4 +59,4 @@ void recoverFolder(const fs::path& folder, std::vector<std::string>& warnings);
 // Whether a run that was cut short left anything there for recoverFolder to put right.
 bool hasLeftovers(const fs::path& folder);
 
-}  // namespace formats
+}  // namespace workfolder

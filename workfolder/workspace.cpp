@@ -8,7 +8,35 @@
 #include "workfolder/backups.h"
 #include "workfolder/run_leftovers.h"
 
-namespace formats {
+using dbase::DbfTable;
+using platform::caseVariants;
+using platform::createFolder;
+using platform::currentProcessId;
+using platform::Error;
+using platform::FileLock;
+using platform::findCaseInsensitive;
+using platform::Flush;
+using platform::flushFile;
+using platform::flushFolder;
+using platform::isLink;
+using platform::isPresent;
+using platform::longestPath;
+using platform::nativeWorkFolder;
+using platform::OwnedLockFile;
+using platform::pathFromUtf8;
+using platform::readWholeFile;
+using platform::Refusal;
+using platform::removeFile;
+using platform::renameFile;
+using platform::shown;
+using platform::utf8Of;
+using platform::writeFile;
+using platform::writeFileAtomically;
+using platform::writeFileLike;
+using schema::TableLayout;
+using text::asciiLower;
+
+namespace workfolder {
 namespace {
 
 // A staged table is named in messages by the place it will take in the work folder.
@@ -307,4 +335,4 @@ Committed Workspace::commit(const RunRecord& record) {
     return committed;
 }
 
-}  // namespace formats
+}  // namespace workfolder

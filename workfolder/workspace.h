@@ -13,7 +13,7 @@
 #include "dbase/dbf.h"
 #include "schema/workspace_tables.h"
 
-namespace formats {
+namespace workfolder {
 
 // The work folder as a Windows program under Wine sees "C:\TTEMP": the target of
 // `<prefix>/dosdevices/c:` (normally `<prefix>/drive_c`), then TTEMP in any letter case. `winePrefix` is
@@ -65,9 +65,9 @@ public:
     const std::vector<std::string>& warnings() const { return warnings_; }
 
     // A new, empty table in the staging folder; nothing in the work folder changes yet.
-    DbfTable create(const TableLayout& layout);
+    dbase::DbfTable create(const schema::TableLayout& layout);
     // The staged version of the table when this run created it, the work folder's otherwise.
-    DbfTable open(std::string_view tableName) const;
+    dbase::DbfTable open(std::string_view tableName) const;
     // The rows of the table open() would read, without opening it (deleted rows left out).
     std::size_t rows(std::string_view tableName) const;
     // Where open() would read the table; nullopt when it exists in neither place.
@@ -101,7 +101,7 @@ private:
     std::filesystem::path keepBackup(const RunRecord& record, const Backup& backup);
 
     std::filesystem::path folder_;
-    std::optional<OwnedLockFile> lock_;
+    std::optional<platform::OwnedLockFile> lock_;
     std::filesystem::path staging_;
     std::vector<Staged> staged_;
     std::vector<std::filesystem::path> discardable_;  // what discarding the staging folder also removes
@@ -111,4 +111,4 @@ private:
     bool keepForRecovery_ = false;  // an undo that failed: the next run finishes it
 };
 
-}  // namespace formats
+}  // namespace workfolder

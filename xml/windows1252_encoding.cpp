@@ -7,7 +7,9 @@
 
 #include "text/text.h"
 
-namespace formats {
+using text::AnsiString;
+
+namespace xml {
 namespace {
 
 // Centre documents may declare windows-1252. A libxml2 built without iconv (the Windows build) has no
@@ -68,4 +70,4 @@ void provideWindows1252() {
     (void)provided;
 }
 
-}  // namespace formats
+}  // namespace xml

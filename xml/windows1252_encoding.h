@@ -2,9 +2,9 @@
 // program's own Windows-1252 tables. Used by the reader and the writer; only xml/ includes it.
 #pragma once
 
-namespace formats {
+namespace xml {
 
 // Registers the encoder with libxml2 unless libxml2 has its own; once per program.
 void provideWindows1252();
 
-}  // namespace formats
+}  // namespace xml

@@ -14,7 +14,7 @@ struct _xmlDoc;
 struct _xmlNode;
 struct _xmlOutputBuffer;
 
-namespace formats {
+namespace xml {
 
 struct XmlElements;
 
@@ -23,7 +23,7 @@ class XmlElement {
 public:
     std::string_view name() const;
     // The attribute's value, trimmed of codes 32 or less and converted; empty when the element lacks it.
-    AnsiString attribute(std::string_view name) const;
+    text::AnsiString attribute(std::string_view name) const;
     bool hasAttribute(std::string_view name) const;
 
 private:
@@ -95,7 +95,7 @@ public:
     XmlRootWriter& operator=(const XmlRootWriter&) = delete;
 
     // An attribute of the element started last, before anything is written inside it.
-    void attribute(std::string_view name, const AnsiString& value);
+    void attribute(std::string_view name, const text::AnsiString& value);
     // A new element inside the current one; endElement() closes it (as `<name .../>` when it is empty).
     void startElement(std::string_view name);
     void endElement();
@@ -117,4 +117,4 @@ private:
     bool startTagOpen_ = false;
 };
 
-}  // namespace formats
+}  // namespace xml

@@ -24,7 +24,14 @@
 #include "platform/files.h"
 #include "xml/windows1252_encoding.h"
 
-namespace formats {
+namespace fs = std::filesystem;
+using platform::Error;
+using platform::FileReader;
+using platform::shown;
+using text::AnsiString;
+using text::trimControl;
+
+namespace xml {
 namespace {
 
 bool hasName(const char* given, std::string_view name) {
@@ -461,4 +468,4 @@ XmlElement XmlDocument::root() const {
     return XmlElement(*parts_.front().elements, 0);
 }
 
-}  // namespace formats
+}  // namespace xml

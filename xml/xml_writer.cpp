@@ -11,7 +11,13 @@
 #include "platform/files.h"
 #include "xml/windows1252_encoding.h"
 
-namespace formats {
+using platform::Error;
+using platform::shown;
+using platform::writeFile;
+using text::AnsiString;
+using text::isAscii;
+
+namespace xml {
 
 namespace {
 
@@ -149,4 +155,4 @@ void XmlRootWriter::save(const std::filesystem::path& path) {
               std::string_view(reinterpret_cast<const char*>(xmlBufContent(written)), xmlBufUse(written)));
 }
 
-}  // namespace formats
+}  // namespace xml

@@ -37,15 +37,15 @@ std::vector<std::filesystem::path> QtDialogs::openCentreDocuments() {
     return inNameOrder(std::move(chosen));
 }
 
-void QtDialogs::inform(const runs::AnsiString& text) {
+void QtDialogs::inform(const text::AnsiString& text) {
     informBox(parent_, toQt(text));
 }
 
-void QtDialogs::informWithDetails(const runs::AnsiString& text, const std::string& details) {
+void QtDialogs::informWithDetails(const text::AnsiString& text, const std::string& details) {
     informBox(parent_, toQt(text), QString::fromStdString(details));
 }
 
-bool QtDialogs::confirm(runs::Question question, const runs::AnsiString& text) {
+bool QtDialogs::confirm(runs::Question question, const text::AnsiString& text) {
     return questionBox(parent_, toQt(runs::messages::kConfirmTitle), toQt(text),
                        runs::defaultsToNo(question));
 }

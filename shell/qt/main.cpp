@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     shell::installSpanish(app, qtSpanish);
 
     const QByteArray prefix = qgetenv("WINEPREFIX");
-    const auto workFolder = formats::defaultWorkFolder(
+    const auto workFolder = workfolder::defaultWorkFolder(
         prefix.isEmpty() ? std::nullopt : std::optional<std::string>(prefix.toStdString()),
         std::filesystem::path(QFile::encodeName(qEnvironmentVariable("HOME")).toStdString()));
 

@@ -15,11 +15,11 @@ namespace shell {
 inline QString qtText(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
-inline QString toQt(const formats::AnsiString& text) {
+inline QString toQt(const text::AnsiString& text) {
     return QString::fromStdString(text.toUtf8());
 }
-inline formats::AnsiString fromQt(const QString& text) {
-    return formats::AnsiString::fromUtf8(text.toStdString());
+inline text::AnsiString fromQt(const QString& text) {
+    return text::AnsiString::fromUtf8(text.toStdString());
 }
 inline QString toQt(const std::filesystem::path& path) {
     return QFile::decodeName(path.c_str());

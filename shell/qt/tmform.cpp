@@ -92,8 +92,8 @@ void TMForm::buildControls() {
     ComboBoxValCast = made<QComboBox>(mw::ComboBoxValCast, Draw3D2);
     ComboBoxValCast->setEditable(true);
     ComboBoxValCast->setInsertPolicy(QComboBox::NoInsert);
-    ComboBoxValCast->addItem(toQt(formats::literals::kValencia));
-    ComboBoxValCast->addItem(toQt(formats::literals::kCastellano));
+    ComboBoxValCast->addItem(toQt(schema::literals::kValencia));
+    ComboBoxValCast->addItem(toQt(schema::literals::kCastellano));
     ComboBoxValCast->setEditText(toQt(state_.languageChoice));
     ComboBoxValCast->setMinimumWidth(mw::ComboBoxValCast.width);
     BExportar = button(mw::BExportar, QStyle::SP_DialogOkButton, Draw3D2);
@@ -197,7 +197,7 @@ void TMForm::closeEvent(QCloseEvent* event) {
     if (state_.embedded) {
         try {
             writeOutcome(programFolder_, state_.resultFlag);
-        } catch (const formats::Error& e) {
+        } catch (const platform::Error& e) {
             // The window closes all the same: the host must never be left waiting.
             informBox(this, QString::fromStdString(e.what()));
         }

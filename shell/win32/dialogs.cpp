@@ -57,15 +57,15 @@ bool Win32Dialogs::windowGone() const {
     return !::IsWindow(owner_) || (host_ && !::IsWindow(host_));
 }
 
-void Win32Dialogs::inform(const runs::AnsiString& text) {
+void Win32Dialogs::inform(const text::AnsiString& text) {
     if (!windowGone()) informBox(owner_, wide(text));
 }
 
-void Win32Dialogs::informWithDetails(const runs::AnsiString& text, const std::string& details) {
+void Win32Dialogs::informWithDetails(const text::AnsiString& text, const std::string& details) {
     if (!windowGone()) informBox(owner_, wide(text), wide(details));
 }
 
-bool Win32Dialogs::confirm(runs::Question question, const runs::AnsiString& text) {
+bool Win32Dialogs::confirm(runs::Question question, const text::AnsiString& text) {
     const int no = 1;
     const int answer = windowGone() ? kBoxTakenAway
                                     : messageBox(owner_, runs::messages::kConfirmTitle.toUtf8(), wide(text),

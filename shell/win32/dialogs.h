@@ -21,12 +21,12 @@ public:
     bool isBusy() const { return busy_; }
 
     std::vector<std::filesystem::path> openCentreDocuments() override;
-    void inform(const runs::AnsiString& text) override;
-    void informWithDetails(const runs::AnsiString& text, const std::string& details) override;
-    bool confirm(runs::Question question, const runs::AnsiString& text) override;
+    void inform(const text::AnsiString& text) override;
+    void informWithDetails(const text::AnsiString& text, const std::string& details) override;
+    bool confirm(runs::Question question, const text::AnsiString& text) override;
     bool chooseTemplate(runs::TemplateChooser& chooser) override;
     void busy(bool on) override;
-    void warn(const runs::AnsiString&) override {}
+    void warn(const text::AnsiString&) override {}
     void fail(const std::string& message) override;
 
 private:

@@ -30,7 +30,7 @@ int helpContextOf(HWND control) {
 
 void showHelp(HWND owner, int context) {
     const std::filesystem::path file = helpFile();
-    if (!formats::isPresent(file)) {
+    if (!platform::isPresent(file)) {
         informBox(owner, wide(helpFileMissing(file)));
         return;
     }

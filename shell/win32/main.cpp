@@ -40,8 +40,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     shell::win32::registerChooserClass(instance);
     shell::win32::registerMainClass(instance);
     shell::setHelpFolder(programFolder());
-    shell::win32::createMainWindow(formats::utf8Arguments(0, nullptr),
-                                   formats::defaultWorkFolder(std::nullopt, ""), programFolder());
+    shell::win32::createMainWindow(platform::utf8Arguments(0, nullptr),
+                                   workfolder::defaultWorkFolder(std::nullopt, ""), programFolder());
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (shell::win32::isFormMessage(message)) continue;

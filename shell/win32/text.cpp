@@ -10,18 +10,18 @@ std::wstring wide(std::string_view utf8) {
     return out;
 }
 
-std::wstring wide(const formats::AnsiString& text) {
+std::wstring wide(const text::AnsiString& text) {
     return wide(text.toUtf8());
 }
 
-formats::AnsiString ansi(const std::wstring& text) {
+text::AnsiString ansi(const std::wstring& text) {
     if (text.empty()) return {};
     const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
                                         nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(n), '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr,
                           nullptr);
-    return formats::AnsiString::fromUtf8(utf8);
+    return text::AnsiString::fromUtf8(utf8);
 }
 
 std::wstring windowText(HWND window) {
@@ -35,7 +35,7 @@ void setText(HWND window, std::string_view utf8) {
     ::SetWindowTextW(window, wide(utf8).c_str());
 }
 
-void setText(HWND window, const formats::AnsiString& text) {
+void setText(HWND window, const text::AnsiString& text) {
     setText(window, text.toUtf8());
 }
 

@@ -11,10 +11,10 @@
 namespace shell::win32 {
 
 std::wstring wide(std::string_view utf8);
-std::wstring wide(const formats::AnsiString& text);
-formats::AnsiString ansi(const std::wstring& text);
+std::wstring wide(const text::AnsiString& text);
+text::AnsiString ansi(const std::wstring& text);
 std::wstring windowText(HWND window);
 void setText(HWND window, std::string_view utf8);
-void setText(HWND window, const formats::AnsiString& text);
+void setText(HWND window, const text::AnsiString& text);
 
 }  // namespace shell::win32

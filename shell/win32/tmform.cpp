@@ -50,7 +50,7 @@ void build(Form& f) {
     createControl(f.Draw3D2, mw::Label9, L"STATIC", label, kLanguageLabel);
     f.ComboBoxValCast = createControl(f.Draw3D2, mw::ComboBoxValCast, L"COMBOBOX",
                                       CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_TABSTOP | WS_VSCROLL, kLanguageBox);
-    fillCombo(f.ComboBoxValCast, {formats::literals::kValencia, formats::literals::kCastellano});
+    fillCombo(f.ComboBoxValCast, {schema::literals::kValencia, schema::literals::kCastellano});
     ::SetWindowTextW(f.ComboBoxValCast, wide(f.state.languageChoice).c_str());
     f.BExportar =
         createControl(f.Draw3D2, mw::BExportar, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, kExportButton);
@@ -138,7 +138,7 @@ void writeOutcomeOnce(Form& f, bool sayWhenItFails) {
     f.outcomeWritten = true;
     try {
         writeOutcome(f.programFolder, f.state.resultFlag);
-    } catch (const formats::Error& e) {
+    } catch (const platform::Error& e) {
         // The window closes all the same: the host must never be left waiting.
         if (sayWhenItFails) informBox(f.window, wide(std::string_view(e.what())));
     }

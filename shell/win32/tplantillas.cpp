@@ -28,7 +28,7 @@ Chooser* chooserOf(HWND window) {
     return reinterpret_cast<Chooser*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
-void setBoxText(HWND box, const formats::AnsiString& text) {
+void setBoxText(HWND box, const text::AnsiString& text) {
     if (ansi(windowText(box)) != text) ::SetWindowTextW(box, wide(text).c_str());
 }
 

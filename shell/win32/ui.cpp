@@ -203,7 +203,7 @@ HWND createControl(HWND parent, const Control& control, const wchar_t* windowCla
     return window;
 }
 
-void fillCombo(HWND box, const std::vector<formats::AnsiString>& items) {
+void fillCombo(HWND box, const std::vector<text::AnsiString>& items) {
     for (const auto& item : items) {
         ::SendMessageW(box, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(item).c_str()));
     }

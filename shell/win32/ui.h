@@ -30,7 +30,7 @@ HWND createControl(HWND parent, const Control& control, const wchar_t* windowCla
 
 // Combo boxes: the items, and the box's text as the user leaves it (on a pick from the list, the item
 // picked: the edit field is not updated yet when the box tells).
-void fillCombo(HWND box, const std::vector<formats::AnsiString>& items);
+void fillCombo(HWND box, const std::vector<text::AnsiString>& items);
 std::wstring comboText(HWND box, bool picked);
 
 // A popup window of `windowClass` with a client area of `width` x `height` pixels, laid out at the

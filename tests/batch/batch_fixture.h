@@ -33,8 +33,8 @@ inline Result batch(const std::vector<std::string>& args, const TempDir& dir) {
     return {exitCode, printed(dir / "out.txt"), printed(dir / "err.txt")};
 }
 
-inline std::string text(const fs::path& path) {
-    return formats::utf8Of(path);
+inline std::string utf8Text(const fs::path& path) {
+    return platform::utf8Of(path);
 }
 
 struct BatchFixture {
@@ -43,7 +43,7 @@ struct BatchFixture {
     std::string sample = std::string(TTI_SAMPLES_DIR) + "/centro.xml";
     BatchFixture() { fs::create_directory(work); }
     Result run(std::vector<std::string> args) {
-        args.insert(args.begin() + 1, {"--work-dir", text(work)});
+        args.insert(args.begin() + 1, {"--work-dir", utf8Text(work)});
         return batch(args, dir);
     }
 };

@@ -22,7 +22,7 @@ TEST(Batch, ExportsTheSampleSchool) {
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.out.find("Proceso finalizado\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("DIASHORAST: 42 filas\n"), std::string::npos) << r.out;  // PL1: six Monday sessions
-    auto grid = formats::DbfTable::open(f.work / "DIASHORAST.DBF");
+    auto grid = dbase::DbfTable::open(f.work / "DIASHORAST.DBF");
     EXPECT_EQ(grid.text(1, "PLANTILLA").toUtf8(), "PL1");
     EXPECT_EQ(grid.text(1, "TEXTODIA").toUtf8(), "Dilluns");
     EXPECT_EQ(grid.text(36, "HORADESDE").toUtf8(), "13:05");
@@ -37,8 +37,8 @@ TEST(Batch, TheSampleSchoolsTables) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto column = [&](const char* table, const char* field) {
         std::vector<std::string> values;
-        auto t = formats::DbfTable::open(f.work / (std::string(table) + ".DBF"));
-        for (formats::RecNo row : t.rows()) values.push_back(t.text(row, field).toUtf8());
+        auto t = dbase::DbfTable::open(f.work / (std::string(table) + ".DBF"));
+        for (dbase::RecNo row : t.rows()) values.push_back(t.text(row, field).toUtf8());
         t.close();
         return values;
     };
@@ -78,7 +78,7 @@ TEST(Batch, TakesTheTemplateAndTheLanguageFromItsOptions) {
         const Result r = f.run({"exportar", f.sample, "--plantilla", typed, "--idioma=castellano"});
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_NE(r.out.find("DIASHORAST: 21 filas\n"), std::string::npos) << typed << r.out;
-        auto grid = formats::DbfTable::open(f.work / "DIASHORAST.DBF");
+        auto grid = dbase::DbfTable::open(f.work / "DIASHORAST.DBF");
         EXPECT_EQ(grid.text(1, "PLANTILLA").toUtf8(), "PL2");
         EXPECT_EQ(grid.text(3, "TEXTODIA").toUtf8(), "Miércoles");
         EXPECT_EQ(grid.text(1, "HORADESDE").toUtf8(), "15:00");  // orders sorted: 1 before 2
@@ -97,11 +97,11 @@ TEST(Batch, RefusesATemplateTheDocumentDoesNotHave) {
 
 TEST(Batch, MissingAndRefusedInputEndWithExitOne) {
     BatchFixture f;
-    Result r = f.run({"exportar", text(f.dir / "nada.xml")});
+    Result r = f.run({"exportar", utf8Text(f.dir / "nada.xml")});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.out, "No existe archivo\n\"" + text(f.dir / "nada.xml") + "\" no existe.\n");
+    EXPECT_EQ(r.out, "No existe archivo\n\"" + utf8Text(f.dir / "nada.xml") + "\" no existe.\n");
     writeBytes(f.dir / "roto.xml", "<centro>");
-    r = f.run({"exportar", text(f.dir / "roto.xml")});
+    r = f.run({"exportar", utf8Text(f.dir / "roto.xml")});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.find("no es un XML bien formado"), std::string::npos) << r.out;
     EXPECT_TRUE(snapshot(f.work).empty());
@@ -118,21 +118,21 @@ TEST(Batch, AnErrorOfTheRunEndsWithExitThree) {
 
 TEST(Batch, AWorkFolderThatIsMissingOrHeldByAnotherRunIsRefused) {
     BatchFixture f;
-    Result r = batch({"exportar", f.sample, "--work-dir", text(f.dir / "no-such-folder")}, f.dir);
+    Result r = batch({"exportar", f.sample, "--work-dir", utf8Text(f.dir / "no-such-folder")}, f.dir);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.find("No existe la carpeta de trabajo"), std::string::npos) << r.out;
     writeBytes(f.dir / "un-archivo", "");
-    r = batch({"exportar", f.sample, "--work-dir", text(f.dir / "un-archivo")}, f.dir);
+    r = batch({"exportar", f.sample, "--work-dir", utf8Text(f.dir / "un-archivo")}, f.dir);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.find("no es una carpeta"), std::string::npos) << r.out;
 
     const auto before = snapshot(f.work);
     {
-        formats::Workspace held(f.work);  // this process runs on the folder
+        workfolder::Workspace held(f.work);  // this process runs on the folder
         r = f.run({"exportar", f.sample});
         EXPECT_EQ(r.exitCode, 1);
         EXPECT_EQ(r.out, "La carpeta de trabajo está en uso por otra conversión (proceso " +
-                             std::to_string(formats::currentProcessId()) + ").\n");
+                             std::to_string(platform::currentProcessId()) + ").\n");
     }
     EXPECT_EQ(snapshot(f.work), before);  // the lock file went with its run
     EXPECT_EQ(f.run({"exportar", f.sample}).exitCode, 0);
@@ -189,13 +189,13 @@ namespace {
 TEST(Batch, RoundTripOnTheSampleSchool) {
     BatchFixture f;
     fs::copy_file(f.sample, f.dir / "centro.xml");
-    const std::string centre = text(f.dir / "centro.xml");
+    const std::string centre = utf8Text(f.dir / "centro.xml");
     ASSERT_EQ(f.run({"exportar", centre}).exitCode, 0);
     fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", f.work / "SOLUC.DBF");
     const Result r = f.run({"importar", centre});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const fs::path output = f.dir / "ResultadoTavelinocentro.xml";
-    EXPECT_NE(r.out.find("Documento de importación: " + text(output)), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Documento de importación: " + utf8Text(output)), std::string::npos) << r.out;
     const std::string xml = readBytes(output);
     auto count = [&](const std::string& what) {
         std::size_t n = 0;
@@ -223,18 +223,18 @@ TEST(Batch, AccentedFolderAndDocumentNames) {
     const fs::path centre = f.dir / "Horaris Educació/Centre Educació.xml";
     fs::create_directories(work);
     fs::copy_file(f.sample, centre);
-    Result r = batch({"exportar", text(centre), "--work-dir", text(work)}, f.dir);
+    Result r = batch({"exportar", utf8Text(centre), "--work-dir", utf8Text(work)}, f.dir);
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", work / "SOLUC.DBF");
-    r = batch({"importar", text(centre), "--work-dir", text(work)}, f.dir);
+    r = batch({"importar", utf8Text(centre), "--work-dir", utf8Text(work)}, f.dir);
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
 
     const fs::path output =
         (f.dir / "Horaris Educació/ResultadoTavelinoCentre Educació.xml").make_preferred();
     EXPECT_TRUE(fs::exists(output));
-    EXPECT_NE(r.out.find("Documento de importación: " + text(output)), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Documento de importación: " + utf8Text(output)), std::string::npos) << r.out;
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(work)) names.push_back(text(entry.path().filename()));
+    for (const auto& entry : fs::directory_iterator(work)) names.push_back(utf8Text(entry.path().filename()));
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"ASIGNOMT.DBF", "ASIGT.DBF", "AULAT.DBF", "CURSOST.DBF",
                                                "CopiasTransTavelinoItaca", "DIASHORAST.DBF", "GRUPOST.DBF",
@@ -318,20 +318,20 @@ TEST(Batch, APartialDocumentIsRefusedUnlessItIsConfirmed) {
     BatchFixture f;
     const fs::path partial = f.dir / "parcial.xml";
     writeBytes(partial, centreDocument("<docentes><docente apellido1=\"A\" documento=\"1\"/></docentes>"));
-    Result r = f.run({"exportar", text(partial)});
+    Result r = f.run({"exportar", utf8Text(partial)});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("El documento de centro no contiene: plantillas horarias, materias, grupos."),
               std::string::npos)
         << r.err;
     EXPECT_TRUE(snapshot(f.work).empty());
-    r = f.run({"exportar", text(partial), "--documento-incompleto"});
+    r = f.run({"exportar", utf8Text(partial), "--documento-incompleto"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
 TEST(Batch, ImportarWithAnotherTemplateGoesOnOnlyWhenItIsGivenAndSaysSo) {
     BatchFixture f;
     fs::copy_file(f.sample, f.dir / "centro.xml");
-    const std::string centre = text(f.dir / "centro.xml");
+    const std::string centre = utf8Text(f.dir / "centro.xml");
     ASSERT_EQ(f.run({"exportar", centre}).exitCode, 0);  // PL1
     fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", f.work / "SOLUC.DBF");
     const Result r = f.run({"importar", centre, "--plantilla", "PL2"});

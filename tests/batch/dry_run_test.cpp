@@ -21,17 +21,17 @@ struct DryRunFixture : BatchFixture {
 
 TEST(DryRun, EachRunPrintsItsReportAndLeavesBothFoldersAsTheyWere) {
     DryRunFixture f;
-    ASSERT_EQ(f.run({"exportar", text(f.centre)}).exitCode, 0);
+    ASSERT_EQ(f.run({"exportar", utf8Text(f.centre)}).exitCode, 0);
     fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", f.work / "SOLUC.DBF");
-    ASSERT_EQ(f.run({"importar", text(f.centre)}).exitCode, 0);
+    ASSERT_EQ(f.run({"importar", utf8Text(f.centre)}).exitCode, 0);
     const auto before = f.folders();
 
     const struct {
         std::vector<std::string> args;
         std::string says;
     } cases[] = {
-        {{"exportar", text(f.centre), "--simular"}, "  PROFT: 5 filas -> 5 filas"},
-        {{"importar", "--simular", text(f.centre)},
+        {{"exportar", utf8Text(f.centre), "--simular"}, "  PROFT: 5 filas -> 5 filas"},
+        {{"importar", "--simular", utf8Text(f.centre)},
          "Documento de importación sustituido: 13 sesiones de grupo"},
         {{"restaurar", "--simular"}, "Copia restaurada: "},
     };
@@ -49,7 +49,7 @@ TEST(DryRun, EachRunPrintsItsReportAndLeavesBothFoldersAsTheyWere) {
     }
 
     // The same refusals as a run that commits.
-    const Result missing = f.run({"exportar", text(f.documents / "no.xml"), "--simular"});
+    const Result missing = f.run({"exportar", utf8Text(f.documents / "no.xml"), "--simular"});
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(f.folders(), before);
 }
@@ -57,17 +57,17 @@ TEST(DryRun, EachRunPrintsItsReportAndLeavesBothFoldersAsTheyWere) {
 // What a killed run left stays for the next run that commits, which puts it right.
 TEST(DryRun, LeavesWhatAKilledRunLeftToTheNextRealRun) {
     DryRunFixture f;
-    ASSERT_EQ(f.run({"exportar", text(f.centre)}).exitCode, 0);
+    ASSERT_EQ(f.run({"exportar", utf8Text(f.centre)}).exitCode, 0);
     const fs::path aside = f.work / "PROFT.DBF.old-999999999";  // moved aside by a commit that was killed
     writeBytes(aside, readBytes(f.work / "PROFT.DBF"));
     const auto before = f.folders();
 
-    const Result r = f.run({"exportar", text(f.centre), "--simular"});
+    const Result r = f.run({"exportar", utf8Text(f.centre), "--simular"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("quedan restos de una conversión que no terminó"), std::string::npos) << r.err;
     EXPECT_EQ(f.folders(), before);
 
-    EXPECT_EQ(f.run({"exportar", text(f.centre)}).exitCode, 0);
+    EXPECT_EQ(f.run({"exportar", utf8Text(f.centre)}).exitCode, 0);
     EXPECT_FALSE(fs::exists(aside));
 }
 

@@ -23,10 +23,10 @@ std::string undated(std::string table) {
 TEST(SeveralFiles, ASchoolSplitIntoFilesGivesWhatTheWholeDocumentGives) {
     BatchFixture whole;
     fs::copy_file(whole.sample, whole.dir / "centro.xml");
-    ASSERT_EQ(whole.run({"exportar", text(whole.dir / "centro.xml")}).exitCode, 0);
+    ASSERT_EQ(whole.run({"exportar", utf8Text(whole.dir / "centro.xml")}).exitCode, 0);
     const auto wholeTables = tables(whole.work);
     fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", whole.work / "SOLUC.DBF");
-    ASSERT_EQ(whole.run({"importar", text(whole.dir / "centro.xml")}).exitCode, 0);
+    ASSERT_EQ(whole.run({"importar", utf8Text(whole.dir / "centro.xml")}).exitCode, 0);
     // The import document, the date it was written left out.
     const auto undatedDocument = [](std::string xml) {
         const std::size_t at = xml.find("fecha_exportacion=\"");
@@ -40,13 +40,14 @@ TEST(SeveralFiles, ASchoolSplitIntoFilesGivesWhatTheWholeDocumentGives) {
         const std::vector<fs::path> parts = splitSample(split.dir.path(), sectionsPerFile);
         ASSERT_GT(parts.size(), 2u);
         std::vector<std::string> args = {"exportar"};
-        for (const fs::path& part : parts) args.push_back(text(part));
+        for (const fs::path& part : parts) args.push_back(utf8Text(part));
         Result r = split.run(args);
         ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
         // The report lists the files in the order given, with the sections each gave.
-        EXPECT_NE(r.out.find("Documento de centro leído de " + std::to_string(parts.size()) +
-                             " archivos, en este orden:\n  \"" + text(parts[0]) + "\": plantillas_horario"),
-                  std::string::npos)
+        EXPECT_NE(
+            r.out.find("Documento de centro leído de " + std::to_string(parts.size()) +
+                       " archivos, en este orden:\n  \"" + utf8Text(parts[0]) + "\": plantillas_horario"),
+            std::string::npos)
             << r.out;
         const auto splitTables = tables(split.work);
         ASSERT_EQ(wholeTables.size(), splitTables.size());
@@ -79,7 +80,7 @@ TEST(SeveralFiles, FilesThatDoNotMakeOneDocumentAreRefused) {
     };
     for (const auto& [files, says] : cases) {
         std::vector<std::string> args = {"exportar"};
-        for (const fs::path& file : files) args.push_back(text(file));
+        for (const fs::path& file : files) args.push_back(utf8Text(file));
         const Result r = f.run(args);
         EXPECT_EQ(r.exitCode, 1) << says;
         EXPECT_NE((r.out + r.err).find(says), std::string::npos) << r.out << r.err;

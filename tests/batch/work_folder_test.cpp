@@ -27,12 +27,12 @@ struct School : BatchFixture {
     School() {
         fs::create_directory(documents);
         fs::copy_file(sample, centre);
-        EXPECT_EQ(run({"exportar", text(centre)}).exitCode, 0);
+        EXPECT_EQ(run({"exportar", utf8Text(centre)}).exitCode, 0);
         fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", work / "SOLUC.DBF");
     }
     std::vector<std::string> arguments(const std::string& name) const {
         if (name == "restaurar") return {name};
-        return {name, text(centre)};
+        return {name, utf8Text(centre)};
     }
 };
 
@@ -65,10 +65,10 @@ TEST(WorkFolder, NothingIsReadCopiedOrReplacedThroughALink) {
         const auto before = snapshot(s.work);
 
         const Result r = s.run(s.arguments(c.run));
-        SCOPED_TRACE(std::string(c.run) + " with " + text(link.filename()) + " a link");
+        SCOPED_TRACE(std::string(c.run) + " with " + utf8Text(link.filename()) + " a link");
         EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find(text(link)), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(utf8Text(link)), std::string::npos) << r.out;
         EXPECT_EQ(snapshot(s.work), before);
         EXPECT_TRUE(fs::is_symlink(link));
         EXPECT_EQ(readBytes(victim), "de otro usuario");
@@ -95,8 +95,8 @@ TEST(WorkFolder, ATableAnotherProgramHoldsStopsTheRunAndNothingChanges) {
         const auto before = snapshot(s.work);
         Result r;
         {
-            formats::FileLock held(s.work / "ASIGT.DBF");
-            if (std::string(run) == "importar") held = formats::FileLock(s.work / "DIASHORAST.DBF");
+            platform::FileLock held(s.work / "ASIGT.DBF");
+            if (std::string(run) == "importar") held = platform::FileLock(s.work / "DIASHORAST.DBF");
             r = s.run(s.arguments(run));
         }
         EXPECT_EQ(r.exitCode, 3) << r.out << r.err;
@@ -136,13 +136,13 @@ TEST(WorkFolder, APathTooLongForTheRunsNamesIsRefusedBeforeAnythingIsWritten) {
     fs::path work = f.dir.path();
     // Short of what the system takes, but without room for the run's own names (a backup's temporary
     // folder and a file in it take some 140 characters).
-    const std::size_t wanted = formats::longestPath() - 100;
+    const std::size_t wanted = platform::longestPath() - 100;
     while (work.native().size() < wanted) {
         const std::size_t room = wanted - work.native().size() - 1;
         work /= std::string(std::min<std::size_t>(room == 0 ? 1 : room, 120), 'c');
     }
     fs::create_directories(work);
-    const Result r = batch({"exportar", f.sample, "--work-dir", text(work)}, f.dir);
+    const Result r = batch({"exportar", f.sample, "--work-dir", utf8Text(work)}, f.dir);
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_NE(r.out.find("La ruta de la carpeta de trabajo es demasiado larga"), std::string::npos) << r.out;
     EXPECT_TRUE(fs::is_empty(work));
@@ -152,7 +152,7 @@ TEST(WorkFolder, APathTooLongForTheRunsNamesIsRefusedBeforeAnythingIsWritten) {
 // The run's own files in the work folder: staging folders, lock, replaced files kept aside.
 bool anyRunLeftovers(const fs::path& work) {
     for (const auto& entry : fs::directory_iterator(work)) {
-        if (text(entry.path().filename()).find(".transtavelinoitaca") != std::string::npos) return true;
+        if (utf8Text(entry.path().filename()).find(".transtavelinoitaca") != std::string::npos) return true;
     }
     return false;
 }
@@ -169,7 +169,7 @@ TEST(WorkFolder, AFailedRunOnAReadOnlyDiskNeverBlocksTheNext) {
     const fs::path staging = s.work / (".transtavelinoitaca-" + dead);
     const fs::path deadTemp = s.documents / ("ResultadoTavelinocentro.xml.tmp-" + dead);
     fs::create_directory(staging);
-    writeBytes(staging / "staged-files", text(deadTemp) + std::string(1, '\0'));
+    writeBytes(staging / "staged-files", utf8Text(deadTemp) + std::string(1, '\0'));
     writeBytes(deadTemp, "half a document");
 
     const std::string tool = shellQuoted(std::string(TTI_BATCH_BINARY));
@@ -185,7 +185,7 @@ TEST(WorkFolder, AFailedRunOnAReadOnlyDiskNeverBlocksTheNext) {
 
     const std::string importErr = printed(s.dir / "1.err");
     EXPECT_EQ(readBytes(s.dir / "1.code"), "3\n") << importErr;
-    EXPECT_NE(importErr.find(text(deadTemp)), std::string::npos) << importErr;  // the warning names it
+    EXPECT_NE(importErr.find(utf8Text(deadTemp)), std::string::npos) << importErr;  // the warning names it
     EXPECT_NE(importErr.find("el disco es de solo lectura"), std::string::npos) << importErr;
     EXPECT_EQ(readBytes(s.dir / "2.code"), "0\n") << printed(s.dir / "2.err");
     EXPECT_FALSE(anyRunLeftovers(s.work));

@@ -12,7 +12,12 @@
 #include "tests/support/dbf_bytes.h"
 #include "tests/support/files.h"
 
-namespace formats {
+using platform::currentProcessId;
+using platform::Error;
+using platform::FileLock;
+using text::AnsiString;
+
+namespace dbase {
 namespace {
 
 using namespace std::string_literals;
@@ -523,4 +528,4 @@ TEST(Dbf, IndexedLookupsAgreeWithAScanThroughEveryChange) {
 }
 
 }  // namespace
-}  // namespace formats
+}  // namespace dbase

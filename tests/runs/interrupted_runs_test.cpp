@@ -19,7 +19,7 @@ namespace {
 
 using namespace testing_support;
 namespace fs = std::filesystem;
-using formats::FileOperations;
+using platform::FileOperations;
 using runs::RunOutcome;
 using State = std::map<std::string, std::string>;
 
@@ -34,10 +34,10 @@ struct School {
     }
 };
 
-RunOutcome convert(School& s, const char* plantilla, const formats::AnsiString& idioma) {
+RunOutcome convert(School& s, const char* plantilla, const text::AnsiString& idioma) {
     ScriptedDialogs dialogs;
     dialogs.openAnswers = {s.centre};
-    dialogs.typeTemplate = formats::AnsiString(plantilla);
+    dialogs.typeTemplate = text::AnsiString(plantilla);
     dialogs.typeLanguage = idioma;
     runs::MainWindowState state;
     return to_timetable::runConversion(state, dialogs, s.work).outcome;
@@ -47,7 +47,7 @@ RunOutcome exportTimetable(School& s, const char* plantilla) {
     ScriptedDialogs dialogs;
     dialogs.answers[runs::Question::OtherTemplate] = true;
     dialogs.openAnswers = {s.centre};
-    dialogs.typeTemplate = formats::AnsiString(plantilla);
+    dialogs.typeTemplate = text::AnsiString(plantilla);
     runs::MainWindowState state;
     return to_itaca::runTimetableExport(state, dialogs, s.work).outcome;
 }
@@ -128,17 +128,17 @@ struct Scenario {
 // index and a table file in another letter case.
 const Scenario kConversion{"exportar",
                            [](School& s) {
-                               ASSERT_EQ(convert(s, "PL2", formats::literals::kCastellano),
+                               ASSERT_EQ(convert(s, "PL2", schema::literals::kCastellano),
                                          RunOutcome::Finished);
                                writeBytes(s.work / "PROFT.MDX", "index");
                                writeBytes(s.work / "asigt.dbf", "a copy in lower case");
                            },
-                           [](School& s) { return convert(s, "PL1", formats::literals::kValencia); }};
+                           [](School& s) { return convert(s, "PL1", schema::literals::kValencia); }};
 
 // The export rebuilds the grid for another template and replaces an earlier import document.
 const Scenario kExport{"importar",
                        [](School& s) {
-                           ASSERT_EQ(convert(s, "PL1", formats::literals::kValencia), RunOutcome::Finished);
+                           ASSERT_EQ(convert(s, "PL1", schema::literals::kValencia), RunOutcome::Finished);
                            fs::copy_file(fs::path(TTI_SAMPLES_DIR) / "SOLUC.DBF", s.work / "SOLUC.DBF");
                            writeBytes(s.dir / "ResultadoTavelinocentro.xml", "an earlier import document");
                        },
@@ -249,7 +249,7 @@ TEST(InterruptedRuns, ACommitFlushesEachFileOnceAndItsFoldersBeforeTheDoneMark) 
         if (log[i].kind == FileOperations::Kind::Create && name.rfind("commit-done", 0) == 0) done = i;
     }
     ASSERT_GT(done, lastRename);
-    const std::string pid = std::to_string(formats::currentProcessId());
+    const std::string pid = std::to_string(platform::currentProcessId());
     for (const auto& [path, count] : flushes) {
         EXPECT_EQ(count, 1) << path;
         EXPECT_EQ(path.string().find(".DBF.tmp-"), std::string::npos) << "a table flushed at its close";
@@ -268,7 +268,7 @@ TEST(InterruptedRuns, ASecondRunOnAWorkFolderInUseIsRefusedAndChangesNothing) {
     kExport.before(s);
     const State before = everything(s);
     {
-        formats::Workspace held(s.work);
+        workfolder::Workspace held(s.work);
         ScriptedDialogs dialogs;
         dialogs.openAnswers = {s.centre};
         runs::MainWindowState state;
@@ -276,7 +276,7 @@ TEST(InterruptedRuns, ASecondRunOnAWorkFolderInUseIsRefusedAndChangesNothing) {
         EXPECT_EQ(
             dialogs.informed,
             (std::vector<std::string>{"La carpeta de trabajo está en uso por otra conversión (proceso " +
-                                      std::to_string(formats::currentProcessId()) + ")."}));
+                                      std::to_string(platform::currentProcessId()) + ")."}));
         EXPECT_TRUE(dialogs.choosers.empty());
     }
     EXPECT_EQ(everything(s), before);

@@ -8,13 +8,13 @@
 namespace {
 
 using namespace testing_support;
-using formats::AnsiString;
+using text::AnsiString;
 
 // A PROFT of our own with a teacher for each document, named after it.
 fs::path teachers(const fs::path& file, const std::vector<std::string>& documents) {
-    auto t = formats::DbfTable::create(file, formats::tables::PROFT().fields);
+    auto t = dbase::DbfTable::create(file, schema::tables::PROFT().fields);
     for (const std::string& document : documents) {
-        const formats::RecNo row = t.append();
+        const dbase::RecNo row = t.append();
         t.setText(row, "DNI", AnsiString(document));
         t.setText(row, "NOMBRE", AnsiString("Nombre " + document));
     }
@@ -35,7 +35,7 @@ TEST(TableChanges, ListTheFirstTenByNameAndNeverStopTheRun) {
                   "Nombre g; Nombre h; Nombre i; Nombre j; ...), 1 que ya no está (Nombre x)"}));
 
     // A table removed, one made anew, and one that is not what the program wrote: each said, none fatal.
-    auto odd = formats::DbfTable::create(dir / "raro.dbf", {formats::FieldDef::text("OTRO", 5)});
+    auto odd = dbase::DbfTable::create(dir / "raro.dbf", {dbase::FieldDef::text("OTRO", 5)});
     odd.close();
     writeBytes(dir / "roto.dbf", "no es una tabla");
     const std::vector<std::string> lines = runs::tableChangeLines({{"AULAT", before, std::nullopt},

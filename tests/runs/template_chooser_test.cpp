@@ -6,6 +6,8 @@
 #include "schema/literals.h"
 #include "tests/support/centre_fixture.h"
 
+using text::AnsiString;
+
 namespace runs {
 namespace {
 
@@ -30,7 +32,7 @@ TEST(TemplateChooser, PreselectsTheFirstTemplateAndShowsItsDescriptionInTheLangu
     TempDir dir;
     const auto doc = loadCentre(dir, kTwoTemplates);
     TemplateChooser chooser(ChooserMode::Normal);
-    chooser.activate(doc, formats::literals::kValencia, nullptr);
+    chooser.activate(doc, schema::literals::kValencia, nullptr);
     EXPECT_EQ(utf8(chooser.templateItems()), (std::vector<std::string>{"PL1", "PL2"}));
     EXPECT_EQ(chooser.templateText().toUtf8(), "PL1");
     EXPECT_EQ(chooser.description().toUtf8(), "Matí");
@@ -62,7 +64,7 @@ TEST(TemplateChooser, OneTemplateIsShownAndHandedBackLikeAny) {
                   "turno=\"M\"/>") +
             sessions(session("UNICA", "L", "1", "08:00", "08:55")));
     TemplateChooser chooser(ChooserMode::Normal);
-    chooser.activate(doc, formats::literals::kValencia, nullptr);
+    chooser.activate(doc, schema::literals::kValencia, nullptr);
     EXPECT_EQ(chooser.description().toUtf8(), "Única");
     EXPECT_EQ(utf8(chooser.sessions()), (std::vector<std::string>{" 1 de 08:00 a 08:55"}));
     chooser.finish();
@@ -89,10 +91,10 @@ TEST(TemplateChooser, ShowsAndHandsBackTheTemplateTypedWithBlanksAroundIt) {
         for (ChooserMode mode : {ChooserMode::Normal, ChooserMode::Export}) {
             const auto folder = dir / "TTEMP";
             std::filesystem::create_directories(folder);
-            formats::Workspace workspace(folder);
-            workspace.create(formats::tables::DIASHORAST()).close();
+            workfolder::Workspace workspace(folder);
+            workspace.create(schema::tables::DIASHORAST()).close();
             TemplateChooser chooser(mode);
-            chooser.activate(doc, formats::literals::kValencia, &workspace);
+            chooser.activate(doc, schema::literals::kValencia, &workspace);
             chooser.setTemplateText(ansi(c.typed));
             EXPECT_EQ(chooser.description().toUtf8(), c.description) << c.typed;
             EXPECT_EQ(chooser.turn().toUtf8(), c.turn) << c.typed;
@@ -109,7 +111,7 @@ TEST(TemplateChooser, KnowsWhetherItsBoxNamesATemplateOfTheDocument) {
     TempDir dir;
     const auto doc = loadCentre(dir, kTwoTemplates);
     TemplateChooser chooser(ChooserMode::Normal);
-    chooser.activate(doc, formats::literals::kValencia, nullptr);
+    chooser.activate(doc, schema::literals::kValencia, nullptr);
     const std::pair<const char*, bool> cases[] = {
         {"PL1", true}, {" PL2 ", true}, {"PL3", false}, {"pl1", false}, {"", false}};
     for (const auto& [text, known] : cases) {
@@ -131,7 +133,7 @@ TEST(TemplateChooser, ListsTheMondaySessionsOfTheTemplateInTextOrder) {
                                       session("PL1", "L", "2", "08:55", "09:50") +  // equal entries all stay
                                       session("PL1", "L", "1234", "13:00", "14:00")));
     TemplateChooser chooser(ChooserMode::Normal);
-    chooser.activate(doc, formats::literals::kValencia, nullptr);
+    chooser.activate(doc, schema::literals::kValencia, nullptr);
     EXPECT_EQ(utf8(chooser.sessions()),
               (std::vector<std::string>{" 1 de 08:00 a 08:55", " 2 de 08:55 a 09:50", " 2 de 08:55 a 09:50",
                                         "10 de 15:00 a 15:55", "123 de 13:00 a 14:00"}));
@@ -142,23 +144,23 @@ TEST(TemplateChooser, ExportModePreselectsTheTemplateOfTheExistingGrid) {
     const auto doc = loadCentre(dir, kTwoTemplates + sessions(session("PL2", "L", "1", "15:00", "15:55")));
     const auto folder = dir / "TTEMP";
     std::filesystem::create_directory(folder);
-    formats::Workspace workspace(folder);
+    workfolder::Workspace workspace(folder);
 
     // No DIASHORAST at all: the table layer's message, before anything is shown.
     try {
         TemplateChooser chooser(ChooserMode::Export);
-        chooser.activate(doc, formats::literals::kValencia, &workspace);
+        chooser.activate(doc, schema::literals::kValencia, &workspace);
         FAIL() << "activated without DIASHORAST";
-    } catch (const formats::Error& e) {
+    } catch (const platform::Error& e) {
         EXPECT_NE(std::string(e.what()).find("DIASHORAST"), std::string::npos);
     }
 
     for (const char* plantilla : {"", "PL2"}) {
-        formats::DbfTable grid = workspace.create(formats::tables::DIASHORAST());
+        dbase::DbfTable grid = workspace.create(schema::tables::DIASHORAST());
         if (*plantilla) grid.setText(grid.append(), "PLANTILLA", ansi(plantilla));
         grid.close();
         TemplateChooser chooser(ChooserMode::Export);
-        chooser.activate(doc, formats::literals::kValencia, &workspace);
+        chooser.activate(doc, schema::literals::kValencia, &workspace);
         EXPECT_FALSE(chooser.languageBoxVisible());
         EXPECT_EQ(chooser.languageCaption().toUtf8(), "EXPORTACIÓN A ITACA");
         EXPECT_EQ(chooser.prompt().toUtf8(),
@@ -167,7 +169,7 @@ TEST(TemplateChooser, ExportModePreselectsTheTemplateOfTheExistingGrid) {
         EXPECT_EQ(chooser.description().toUtf8(), *plantilla ? "Vesprada" : "-");
         EXPECT_EQ(chooser.sessions().size(), *plantilla ? 1u : 0u);
         // DIASHORAST is held while the chooser is open and released when it ends.
-        EXPECT_THROW(workspace.open("DIASHORAST"), formats::Error);
+        EXPECT_THROW(workspace.open("DIASHORAST"), platform::Error);
         chooser.finish();
         workspace.open("DIASHORAST").close();
     }

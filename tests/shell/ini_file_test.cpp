@@ -49,7 +49,7 @@ TEST(IniFile, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
     try {
         writeIniValue(ini, "Transformadores", "Transformado", "0");
         FAIL();
-    } catch (const formats::Error& e) {
+    } catch (const platform::Error& e) {
         EXPECT_NE(std::string(e.what()).find(ini.string()), std::string::npos) << e.what();
     }
 }

@@ -87,7 +87,7 @@ void saveScreenshot(HWND window, const std::string& name) {
     BITMAPFILEHEADER file{0x4D42,
                           static_cast<DWORD>(sizeof(BITMAPFILEHEADER) + sizeof header + pixels.size()), 0, 0,
                           sizeof(BITMAPFILEHEADER) + sizeof header};
-    const fs::path folder = formats::pathFromUtf8(TTI_SCREENSHOT_DIR);
+    const fs::path folder = platform::pathFromUtf8(TTI_SCREENSHOT_DIR);
     fs::create_directories(folder);
     const int dpi = dpiOf(window);
     writeBytes(folder / (name + (dpi == 96 ? "" : "-" + std::to_string(dpi) + "dpi") + ".bmp"),
@@ -406,7 +406,7 @@ TEST_F(NativeWindow, EmbeddedItBecomesTheHostsChildAndShowsOnlyItsPanel) {
     HWND host = createHostWindow(L"anfitrión");
     wchar_t handle[32];
     ::swprintf(handle, 32, L"%llX", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(host)));
-    HWND form = f.open({"exportar", formats::utf8Of(fs::path(handle))});
+    HWND form = f.open({"exportar", platform::utf8Of(fs::path(handle))});
     EXPECT_EQ(::GetParent(form), host);
     EXPECT_TRUE(::IsChild(host, form));
     EXPECT_TRUE(::IsWindowVisible(control(form, kExportPanel)));
@@ -444,7 +444,7 @@ TEST_F(NativeWindow, ACancelledOpenDialogInEmbeddedModeWritesMinusOneAndCloses) 
 
 TEST_F(NativeWindow, AnEmbeddedRunThatFinishesWritesOneAndClosesTheWindow) {
     WindowFixture f;
-    fs::copy_file(formats::pathFromUtf8(kSample), f.dir / "centro.xml");
+    fs::copy_file(platform::pathFromUtf8(kSample), f.dir / "centro.xml");
     HWND form = f.open({"exportar", "7FFFFFF0"});
     Autopilot pilot;
     pilot.fileToOpen = (f.dir / "centro.xml").wstring();
@@ -462,9 +462,9 @@ TEST_F(NativeWindow, AnEmbeddedRunThatFinishesWritesOneAndClosesTheWindow) {
 // document in the order of their names, in both directions.
 TEST_F(NativeWindow, SeveralFilesPickedAtOnceAreReadAsOneDocument) {
     WindowFixture f;
-    const std::vector<fs::path> parts = splitCentreDocument(formats::pathFromUtf8(kSample), f.dir.path(), 5);
+    const std::vector<fs::path> parts = splitCentreDocument(platform::pathFromUtf8(kSample), f.dir.path(), 5);
     ASSERT_EQ(parts.size(), 3u);
-    fs::copy_file(formats::pathFromUtf8(TTI_SAMPLES_DIR) / "SOLUC.DBF", f.work / "SOLUC.DBF");
+    fs::copy_file(platform::pathFromUtf8(TTI_SAMPLES_DIR) / "SOLUC.DBF", f.work / "SOLUC.DBF");
     for (const int button : {kExportButton, kImportButton}) {
         SCOPED_TRACE(button);
         HWND form = f.open({});  // a finished run leaves the window's buttons disabled
@@ -525,7 +525,7 @@ TEST_F(NativeWindow, KeysMoveAndPressWithinTheWindowAndEscDoesNotCloseIt) {
 // The chooser read back as the user types and picks: what it shows, its note and "Continuar".
 TEST_F(NativeWindow, TheChooserShowsWhatItsBoxNames) {
     WindowFixture f;
-    fs::copy_file(formats::pathFromUtf8(kSample), f.dir / "centro.xml");
+    fs::copy_file(platform::pathFromUtf8(kSample), f.dir / "centro.xml");
     HWND form = f.open({});
     struct Seen {
         std::wstring description, turn, note;
@@ -642,7 +642,7 @@ TEST_F(NativeWindow, AnOutcomeFileThatCannotBeWrittenIsNamedAndTheWindowStillClo
     pump();
     ASSERT_EQ(pilot.messages.size(), 1u);
     EXPECT_NE(pilot.messages[0].find(L"\"" + f.ini().wstring() + L"\""), std::wstring::npos)
-        << formats::utf8Of(fs::path(pilot.messages[0]));
+        << platform::utf8Of(fs::path(pilot.messages[0]));
     EXPECT_FALSE(::IsWindow(form));
 }
 
@@ -653,7 +653,7 @@ public:
     Host() {
         window_ = createHostWindow(L"Programa de horarios");
         fs::create_directory(program_);
-        fs::copy_file(formats::pathFromUtf8(TTI_WINDOW_BINARY), program_ / "TransTavelinoItaca.exe");
+        fs::copy_file(platform::pathFromUtf8(TTI_WINDOW_BINARY), program_ / "TransTavelinoItaca.exe");
     }
     ~Host() { ::DestroyWindow(window_); }
     fs::path ini() const { return program_ / "Tavelino.ini"; }
@@ -723,7 +723,7 @@ private:
 TEST_F(NativeWindow, TheTimetableProgramRunsTheConverterInsideItsWindow) {
     Host host;
     TempDir documents;
-    fs::copy_file(formats::pathFromUtf8(kSample), documents / "centro.xml");
+    fs::copy_file(platform::pathFromUtf8(kSample), documents / "centro.xml");
     const fs::path work = L"C:\\TTEMP";  // where the converter works on Windows
     fs::remove_all(work);
     fs::create_directory(work);
@@ -740,7 +740,7 @@ TEST_F(NativeWindow, TheTimetableProgramRunsTheConverterInsideItsWindow) {
         {L"importar", false, kCloseButton, "0"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(formats::utf8Of(fs::path(c.mode)) + " -> " + c.outcome);
+        SCOPED_TRACE(platform::utf8Of(fs::path(c.mode)) + " -> " + c.outcome);
         if (std::wstring(c.mode) == L"importar")
             fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", work / "SOLUC.DBF",
                           fs::copy_options::overwrite_existing);
@@ -806,7 +806,7 @@ TEST_F(NativeWindow, TheTimetableProgramNeverSeesTheConvertersKeysNorOutlivesIts
     {
         Host host;
         TempDir documents;
-        fs::copy_file(formats::pathFromUtf8(kSample), documents / "centro.xml");
+        fs::copy_file(platform::pathFromUtf8(kSample), documents / "centro.xml");
         HWND form = host.start(L"exportar");
         ASSERT_NE(form, nullptr);
         Autopilot pilot;
@@ -829,7 +829,7 @@ TEST_F(NativeWindow, TheTimetableProgramNeverSeesTheConvertersKeysNorOutlivesIts
 TEST_F(NativeWindow, BothProgramsCarryTheirManifestIconAndVersion) {
     for (const char* program : {TTI_WINDOW_BINARY, TTI_BATCH_BINARY}) {
         SCOPED_TRACE(program);
-        const std::wstring path = formats::pathFromUtf8(program).wstring();
+        const std::wstring path = platform::pathFromUtf8(program).wstring();
         HMODULE module = ::LoadLibraryExW(path.c_str(), nullptr,
                                           LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
         ASSERT_NE(module, nullptr);
@@ -870,7 +870,7 @@ TEST_F(NativeWindow, BothProgramsCarryTheirManifestIconAndVersion) {
 // Both directions from the window on the sample school write what the batch tool writes.
 TEST_F(NativeWindow, BothDirectionsFromTheWindowWriteWhatTheBatchToolWrites) {
     WindowFixture f;
-    fs::copy_file(formats::pathFromUtf8(kSample), f.dir / "centro.xml");
+    fs::copy_file(platform::pathFromUtf8(kSample), f.dir / "centro.xml");
     HWND form = f.open({});
     {
         Autopilot pilot;
@@ -904,7 +904,7 @@ TEST_F(NativeWindow, BothDirectionsFromTheWindowWriteWhatTheBatchToolWrites) {
     // The batch tool on the same inputs.
     const fs::path batchWork = f.dir / "TTEMP-batch";
     fs::create_directory(batchWork);
-    fs::copy_file(formats::pathFromUtf8(kSample), f.dir / "centro2.xml");
+    fs::copy_file(platform::pathFromUtf8(kSample), f.dir / "centro2.xml");
     const std::string batch = shellQuoted(std::string(TTI_BATCH_BINARY));
     ASSERT_EQ(runCommand(batch + " exportar " + shellQuoted(f.dir / "centro2.xml") + " --work-dir " +
                          shellQuoted(batchWork) + " --plantilla PL1 --todas-plantillas >NUL 2>NUL"),

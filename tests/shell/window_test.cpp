@@ -350,7 +350,7 @@ TEST(Window, SeveralFilesPickedAtOnceAreReadAsOneDocument) {
         EXPECT_EQ(form.state().centreDocuments, parts);
         const std::string report = pilot.details.back().toStdString();
         EXPECT_NE(report.find("Documento de centro leído de 3 archivos, en este orden:\n  \"" +
-                              formats::shown(parts[0]) + "\": plantillas_horario"),
+                              platform::shown(parts[0]) + "\": plantillas_horario"),
                   std::string::npos)
             << report;
         form.close();
@@ -360,13 +360,13 @@ TEST(Window, SeveralFilesPickedAtOnceAreReadAsOneDocument) {
 
 TEST(Window, AFailedRunShowsTheErrorAndKeepsEverythingOpen) {
     WindowFixture f;
-    formats::FileOperations::arm(3, 0);  // the first file operation after taking the work folder fails
+    platform::FileOperations::arm(3, 0);  // the first file operation after taking the work folder fails
     TMForm form({"exportar", "zz"}, f.work, f.programFolder);
     form.show();
     Autopilot pilot;
     pilot.fileToOpen = QString::fromStdString(kSample);
     control<QPushButton>(form, "BExportar")->click();
-    formats::FileOperations::disarm();
+    platform::FileOperations::disarm();
     ASSERT_EQ(pilot.messages.size(), 1u);
     EXPECT_TRUE(pilot.messages[0].contains("TTEMP")) << pilot.messages[0].toStdString();
     EXPECT_TRUE(form.isVisible());
@@ -396,7 +396,7 @@ TEST(Window, TheChooserWindowShowsItsModel) {
                   "descripcion_cas=\"Tarde\" turno=\"T\"/>") +
             sessions(session("PL2", "L", "1", "15:00", "15:55")));
     runs::TemplateChooser model(runs::ChooserMode::Normal);
-    model.activate(doc, formats::literals::kValencia, nullptr);
+    model.activate(doc, schema::literals::kValencia, nullptr);
     TPlantillas window(model, nullptr);
     window.show();
     EXPECT_EQ(window.windowTitle(), "Plantillas Horarias");
@@ -432,9 +432,9 @@ TEST(Window, TheChooserWindowShowsItsModel) {
 
     runs::TemplateChooser exporting(runs::ChooserMode::Export);
     fs::create_directory(dir / "TTEMP");
-    formats::Workspace workspace(dir / "TTEMP");
-    workspace.create(formats::tables::DIASHORAST()).close();
-    exporting.activate(doc, formats::literals::kValencia, &workspace);
+    workfolder::Workspace workspace(dir / "TTEMP");
+    workspace.create(schema::tables::DIASHORAST()).close();
+    exporting.activate(doc, schema::literals::kValencia, &workspace);
     TPlantillas exportWindow(exporting, nullptr);
     exportWindow.show();
     EXPECT_FALSE(control<QComboBox>(exportWindow, "ComboBoxValCast")->isVisible());

@@ -29,8 +29,8 @@ inline std::filesystem::path writeCentre(const TempDir& dir, const std::string& 
 }
 
 // Writes the document and loads it, as a run would.
-inline formats::XmlDocument loadCentre(const TempDir& dir, const std::string& sections) {
-    return formats::XmlDocument::load(writeCentre(dir, sections));
+inline xml::XmlDocument loadCentre(const TempDir& dir, const std::string& sections) {
+    return xml::XmlDocument::load(writeCentre(dir, sections));
 }
 
 inline std::string templates(const std::string& items) {

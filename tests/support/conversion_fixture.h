@@ -30,16 +30,16 @@ struct Conversion {
     // The run over `sections`, with the main window's language box holding `language` (UTF-8).
     Conversion& run(const std::string& sections, const char* language = "CASTELLANO") {
         dialogs.openAnswers = {writeCentre(dir, sections)};
-        state.languageChoice = formats::AnsiString::fromUtf8(language);
+        state.languageChoice = text::AnsiString::fromUtf8(language);
         report = to_timetable::runConversion(state, dialogs, work);
         return *this;
     }
 
     // The live rows of a table, each field read as text (UTF-8).
     std::vector<Row> rows(const char* table) const {
-        auto t = formats::DbfTable::open(work / (std::string(table) + ".DBF"));
+        auto t = dbase::DbfTable::open(work / (std::string(table) + ".DBF"));
         std::vector<Row> out;
-        for (formats::RecNo r : t.rows()) {
+        for (dbase::RecNo r : t.rows()) {
             Row row;
             for (const auto& f : t.fields()) row[f.name] = t.text(r, f.name).toUtf8();
             out.push_back(row);

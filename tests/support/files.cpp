@@ -18,14 +18,14 @@ namespace testing_support {
 
 TempDir::TempDir() {
     static int made = 0;
-    const std::string prefix = "tti-test-" + std::to_string(formats::currentProcessId()) + "-";
+    const std::string prefix = "tti-test-" + std::to_string(platform::currentProcessId()) + "-";
     do {
         path_ = fs::temp_directory_path() / (prefix + std::to_string(++made));
     } while (!fs::create_directory(path_));
 }
 
 fs::path TempDir::operator/(const std::string& name) const {
-    return path_ / formats::pathFromUtf8(name);
+    return path_ / platform::pathFromUtf8(name);
 }
 
 TempDir::~TempDir() {
@@ -83,7 +83,7 @@ std::vector<fs::path> splitCentreDocument(const fs::path& document, const fs::pa
 #ifdef _WIN32
 int runCommand(const std::string& command) {
     // cmd.exe takes away the outermost quotes of a command line that begins with one.
-    return ::_wsystem(formats::pathFromUtf8("\"" + command + "\"").c_str());
+    return ::_wsystem(platform::pathFromUtf8("\"" + command + "\"").c_str());
 }
 
 std::string shellQuoted(const std::string& text) {
@@ -103,7 +103,7 @@ std::string shellQuoted(const std::string& text) {
 #endif
 
 std::string shellQuoted(const fs::path& path) {
-    return shellQuoted(formats::utf8Of(path));
+    return shellQuoted(platform::utf8Of(path));
 }
 
 }  // namespace testing_support

@@ -46,9 +46,9 @@ std::string shellQuoted(const fs::path& path);
 
 #include "text/text.h"
 
-namespace formats {
+namespace text {
 // Shows an AnsiString in test failures as the UTF-8 text it holds.
 inline void PrintTo(const AnsiString& text, std::ostream* out) {
     *out << '"' << text.toUtf8() << '"';
 }
-}  // namespace formats
+}  // namespace text

@@ -23,7 +23,7 @@ struct ChooserSeen {
 class ScriptedDialogs : public runs::Dialogs {
 public:
     std::deque<std::optional<std::filesystem::path>> openAnswers;  // nullopt: cancelled
-    std::optional<runs::AnsiString> typeTemplate, typeLanguage;
+    std::optional<text::AnsiString> typeTemplate, typeLanguage;
     std::map<runs::Question, bool> answers;
     bool callOff = false;
 
@@ -38,8 +38,8 @@ public:
         if (!answer) return {};
         return {*answer};
     }
-    void inform(const runs::AnsiString& text) override { informed.push_back(text.toUtf8()); }
-    bool confirm(runs::Question question, const runs::AnsiString& text) override {
+    void inform(const text::AnsiString& text) override { informed.push_back(text.toUtf8()); }
+    bool confirm(runs::Question question, const text::AnsiString& text) override {
         questions.push_back(text.toUtf8());
         return answers.count(question) ? answers[question] : false;
     }
@@ -56,7 +56,7 @@ public:
         return !callOff;
     }
     void busy(bool on) override { busyNow = on; }
-    void warn(const runs::AnsiString& text) override { warnings.push_back(text.toUtf8()); }
+    void warn(const text::AnsiString& text) override { warnings.push_back(text.toUtf8()); }
     void fail(const std::string& message) override { failures.push_back(message); }
 };
 

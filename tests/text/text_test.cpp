@@ -4,7 +4,7 @@
 
 #include "schema/literals.h"
 
-namespace formats {
+namespace text {
 namespace {
 
 AnsiString bytes(std::string b) {
@@ -89,9 +89,9 @@ TEST(Text, CaseFoldingCoversAccentedLetters) {
 }
 
 TEST(Text, LiteralsAreWindows1252) {
-    EXPECT_EQ(literals::kValencia.bytes(), "VALENCI\xC1");
-    EXPECT_EQ(literals::kCastellano.bytes(), "CASTELLANO");
+    EXPECT_EQ(schema::literals::kValencia.bytes(), "VALENCI\xC1");
+    EXPECT_EQ(schema::literals::kCastellano.bytes(), "CASTELLANO");
 }
 
 }  // namespace
-}  // namespace formats
+}  // namespace text

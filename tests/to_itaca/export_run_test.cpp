@@ -66,22 +66,22 @@ struct Export {
 
     // SOLUC as a level-7 table of our own engine, HORA a number field.
     void writeSoluc(const std::vector<SolucRow>& rows) {
-        auto t = formats::DbfTable::create(work / "SOLUC.DBF", {formats::FieldDef::text("ASIG", 10),
-                                                                formats::FieldDef::text("TAREA", 10),
-                                                                {"DIA", 'N', 2, 0},
-                                                                {"HORA", 'N', 3, 0},
-                                                                formats::FieldDef::text("CODGRUPO", 10),
-                                                                formats::FieldDef::text("PROF", 10),
-                                                                formats::FieldDef::text("AULA", 10)});
+        auto t = dbase::DbfTable::create(work / "SOLUC.DBF", {dbase::FieldDef::text("ASIG", 10),
+                                                              dbase::FieldDef::text("TAREA", 10),
+                                                              {"DIA", 'N', 2, 0},
+                                                              {"HORA", 'N', 3, 0},
+                                                              dbase::FieldDef::text("CODGRUPO", 10),
+                                                              dbase::FieldDef::text("PROF", 10),
+                                                              dbase::FieldDef::text("AULA", 10)});
         for (const SolucRow& r : rows) {
             const auto row = t.append();
-            t.setText(row, "ASIG", formats::AnsiString::fromUtf8(r.asig));
-            t.setText(row, "TAREA", formats::AnsiString::fromUtf8(r.tarea));
+            t.setText(row, "ASIG", text::AnsiString::fromUtf8(r.asig));
+            t.setText(row, "TAREA", text::AnsiString::fromUtf8(r.tarea));
             t.setInteger(row, "DIA", r.dia);
             t.setInteger(row, "HORA", r.hora);
-            t.setText(row, "CODGRUPO", formats::AnsiString::fromUtf8(r.grupo));
-            t.setText(row, "PROF", formats::AnsiString::fromUtf8(r.prof));
-            t.setText(row, "AULA", formats::AnsiString::fromUtf8(r.aula));
+            t.setText(row, "CODGRUPO", text::AnsiString::fromUtf8(r.grupo));
+            t.setText(row, "PROF", text::AnsiString::fromUtf8(r.prof));
+            t.setText(row, "AULA", text::AnsiString::fromUtf8(r.aula));
         }
         t.close();
     }
@@ -402,10 +402,10 @@ TEST(ExportRun, AFailingExportLeavesTheWorkFolderAsItWasAndWritesNoDocument) {
         } else {
             writeBytes(e.work / "SOLUC.DBF", k.solucBytes);
         }
-        std::optional<formats::FileLock> held;
+        std::optional<platform::FileLock> held;
         if (k.solucBytes.empty()) held.emplace(e.work / "SOLUC.DBF");
-        e.state.templateCode = formats::AnsiString("P2");  // a choice that would rebuild DIASHORAST
-        e.dialogs.typeTemplate = formats::AnsiString("P2");
+        e.state.templateCode = text::AnsiString("P2");  // a choice that would rebuild DIASHORAST
+        e.dialogs.typeTemplate = text::AnsiString("P2");
         const auto before = snapshot(e.work);
         EXPECT_EQ(e.run(), RunOutcome::Failed) << k.name;
         held.reset();
@@ -428,7 +428,7 @@ TEST(ExportRun, TheChooserPreselectsTheTemplateOfTheLastGridAndTheGridIsRebuilt)
 
     Export other;
     other.writeSoluc({kClass});
-    other.dialogs.typeTemplate = formats::AnsiString("P2");
+    other.dialogs.typeTemplate = text::AnsiString("P2");
     ASSERT_EQ(other.run(), RunOutcome::Finished);
     EXPECT_EQ(other.conversion.column("DIASHORAST", "PLANTILLA").front(), "P2");
     EXPECT_EQ(other.conversion.rows("DIASHORAST").size(), 7u);
@@ -445,7 +445,7 @@ TEST(ExportRun, AnotherTemplateOrNoneAtAllIsRefused) {
     Export e;
     e.writeSoluc({kClass});
     e.dialogs.answers[runs::Question::OtherTemplate] = false;
-    e.dialogs.typeTemplate = formats::AnsiString("P2");
+    e.dialogs.typeTemplate = text::AnsiString("P2");
     const auto before = snapshot(e.work);
     EXPECT_EQ(e.run(), RunOutcome::InputMissing);
     EXPECT_EQ(

@@ -24,7 +24,7 @@ struct Fixture {
     }
     runs::RunReport run() { return runConversion(state, dialogs, work); }
     std::size_t rows(const char* table) {
-        auto t = formats::DbfTable::open(work / (std::string(table) + ".DBF"));
+        auto t = dbase::DbfTable::open(work / (std::string(table) + ".DBF"));
         const std::size_t n = t.rowCount();
         t.close();
         return n;
@@ -85,9 +85,9 @@ TEST(ConversionRun, ACancelledDialogUsesThePathChosenLast) {
     EXPECT_EQ(f.run().outcome, RunOutcome::InputMissing);
     EXPECT_EQ(f.run().outcome, RunOutcome::InputMissing);  // cancelled: the missing path again
     EXPECT_EQ(f.state.centreDocuments, std::vector<fs::path>{f.dir / "missing.xml"});
-    formats::FileOperations::arm(3, 0);  // the first file operation after taking the work folder fails
+    platform::FileOperations::arm(3, 0);  // the first file operation after taking the work folder fails
     EXPECT_EQ(f.run().outcome, RunOutcome::Failed);  // a good document, but a full disk
-    formats::FileOperations::disarm();
+    platform::FileOperations::disarm();
     EXPECT_EQ(f.state.centreDocuments, std::vector<fs::path>{doc});
     EXPECT_EQ(f.run().outcome, RunOutcome::Finished);  // cancelled: the document of the failed attempt
     EXPECT_EQ(f.state.templateCode.toUtf8(), "PL1");
@@ -96,7 +96,7 @@ TEST(ConversionRun, ACancelledDialogUsesThePathChosenLast) {
 TEST(ConversionRun, AFinishedRunTakesTheChoiceAndDisablesBothDirections) {
     Fixture f;
     f.dialogs.openAnswers = {writeCentre(f.dir, kPlantillas)};
-    f.dialogs.typeLanguage = formats::AnsiString("CASTELLANO");
+    f.dialogs.typeLanguage = text::AnsiString("CASTELLANO");
     const auto report = f.run();
     EXPECT_EQ(report.outcome, RunOutcome::Finished);
     ASSERT_EQ(f.dialogs.choosers.size(), 1u);
@@ -116,7 +116,7 @@ TEST(ConversionRun, AFinishedRunTakesTheChoiceAndDisablesBothDirections) {
 TEST(ConversionRun, WithoutTemplatesTheChooserIsNotShownAndTheStateStays) {
     Fixture f;
     f.dialogs.openAnswers = {writeCentre(f.dir, sessions(session("PL1", "L", "1", "08:00", "08:55")))};
-    f.state.languageChoice = formats::AnsiString("CASTELLANO");
+    f.state.languageChoice = text::AnsiString("CASTELLANO");
     EXPECT_EQ(f.run().outcome, RunOutcome::Finished);
     EXPECT_TRUE(f.dialogs.choosers.empty());
     EXPECT_EQ(f.state.templateCode.toUtf8(), "");

@@ -11,7 +11,7 @@ namespace to_timetable {
 namespace {
 
 using namespace testing_support;
-using formats::AnsiString;
+using text::AnsiString;
 
 struct GridRow {
     std::string diho, coddiho, dia, textodia, hora, textohor, desde, hasta, minutos, plantilla;
@@ -21,16 +21,16 @@ struct GridRow {
 // Builds the grid for `state` into a fresh work folder and reads it back.
 std::vector<GridRow> buildGrid(runs::MainWindowState& state) {
     TempDir dir;
-    formats::Workspace workspace(dir.path());
+    workfolder::Workspace workspace(dir.path());
     ScriptedDialogs dialogs;
-    const auto document = formats::XmlDocument::parse("<centro/>", "centro.xml");
+    const auto document = xml::XmlDocument::parse("<centro/>", "centro.xml");
     runs::RunContext run{document, state, workspace, dialogs};
     BuildDayHourGrid(run);
     workspace.commit({"prueba", {}});
-    formats::DbfTable grid = formats::DbfTable::open(dir / "DIASHORAST.DBF");
-    EXPECT_EQ(grid.fields().size(), formats::tables::DIASHORAST().fields.size());
+    dbase::DbfTable grid = dbase::DbfTable::open(dir / "DIASHORAST.DBF");
+    EXPECT_EQ(grid.fields().size(), schema::tables::DIASHORAST().fields.size());
     std::vector<GridRow> rows;
-    for (formats::RecNo r : grid.rows()) {
+    for (dbase::RecNo r : grid.rows()) {
         auto t = [&](const char* f) { return grid.text(r, f).toUtf8(); };
         rows.push_back({t("DIHO"), t("CODDIHO"), t("DIA"), t("TEXTODIA"), t("HORA"), t("TEXTOHOR"),
                         t("HORADESDE"), t("HORAHASTA"), t("MINUTOS"), t("PLANTILLA"),
@@ -119,7 +119,7 @@ TEST(DayHourGrid, AnEntryThatDoesNotParseIsAClearError) {
         try {
             buildGrid(state);
             ADD_FAILURE() << entry;
-        } catch (const formats::Error& e) {
+        } catch (const platform::Error& e) {
             // The entry between quotes: an empty one is named too.
             EXPECT_NE(std::string(e.what()).find("\"" + std::string(entry) + "\""), std::string::npos)
                 << e.what();

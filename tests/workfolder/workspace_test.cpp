@@ -11,7 +11,16 @@
 #include "tests/support/files.h"
 #include "workfolder/backups.h"
 
-namespace formats {
+using dbase::DbfTable;
+using dbase::FieldDef;
+using platform::currentProcessId;
+using platform::Error;
+using platform::FileOperations;
+using platform::processIsAlive;
+using schema::TableLayout;
+using text::AnsiString;
+
+namespace workfolder {
 namespace {
 
 namespace fs = std::filesystem;
@@ -305,4 +314,4 @@ TEST(Workspace, TheDefaultWorkFolderIsWhereWineSeesDriveC) {
 }
 
 }  // namespace
-}  // namespace formats
+}  // namespace workfolder

@@ -7,7 +7,14 @@
 #include "schema/centre_document.h"
 #include "tests/support/files.h"
 
-namespace formats {
+namespace centre = schema::centre;
+namespace fs = std::filesystem;
+using platform::createFolder;
+using platform::Error;
+using platform::shown;
+using text::AnsiString;
+
+namespace xml {
 namespace {
 
 using testing_support::readBytes;
@@ -30,8 +37,8 @@ TEST(Xml, SelectsAlongAbsolutePathsAcrossRepeatedSections) {
                                         "test.xml");
     EXPECT_EQ(codes(doc.select(centre::aula::path), "codigo"), (std::vector<std::string>{"A1", "A2", "A3"}));
     EXPECT_EQ(doc.select(centre::centro::path).size(), 1u);
-    EXPECT_TRUE(doc.select(centre::grupo::path).empty());  // a missing section
-    EXPECT_TRUE(doc.select("/otro/aulas/aula").empty());   // another root
+    EXPECT_TRUE(doc.select(schema::centre::grupo::path).empty());  // a missing section
+    EXPECT_TRUE(doc.select("/otro/aulas/aula").empty());           // another root
 
     // Texts, comments and instructions inside the root are not elements; an element that an entity's
     // text holds is not one of the document's own.
@@ -53,7 +60,7 @@ TEST(Xml, AttributesAreTrimmedAndConverted) {
     EXPECT_EQ(teachers[0].attribute(centre::docente::apellido1).bytes(), "?");
     EXPECT_EQ(teachers[0].attribute(centre::docente::apellido2).bytes(), "");
     EXPECT_EQ(teachers[0].attribute(centre::docente::documento).bytes(), "");  // lacking: empty
-    EXPECT_FALSE(teachers[0].hasAttribute(centre::docente::documento));
+    EXPECT_FALSE(teachers[0].hasAttribute(schema::centre::docente::documento));
 }
 
 // Values read in place must not lose what libxml2 puts together: an entity named in a value, and a
@@ -290,4 +297,4 @@ TEST(Xml, SavesUtf8WithoutADeclaredEncodingAndReplacesTheTargetWhole) {
 }
 
 }  // namespace
-}  // namespace formats
+}  // namespace xml
