@@ -11,7 +11,7 @@
 #include "batch/options.h"
 #include "platform/files.h"
 #include "runs/restore_run.h"
-#include "to_itaca/timetable_export_run.h"
+#include "to_itaca/import_run.h"
 #include "to_timetable/conversion_run.h"
 #include "workfolder/workspace.h"
 
@@ -58,7 +58,7 @@ int run(const batch::Options& options) {
             report = to_timetable::runConversion(state, dialogs, folder);
             break;
         case batch::Direction::Importar:
-            report = to_itaca::runTimetableExport(state, dialogs, folder);
+            report = to_itaca::runImport(state, dialogs, folder);
             break;
         case batch::Direction::Restaurar:
             report = runs::runRestore(state, dialogs, folder, options.copia);

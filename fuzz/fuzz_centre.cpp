@@ -1,6 +1,6 @@
 // A centre document of arbitrary bytes through the whole conversion run into an empty work folder and,
-// when it finishes, a solution made from its assignments through the export run. A run that does not
-// finish must leave every folder as it was; a finished export's document must agree with its grid.
+// when it finishes, a solution made from its assignments through importar. A run that does not
+// finish must leave every folder as it was; a finished importar's document must agree with its grid.
 #include <cstddef>
 #include <cstdint>
 
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::requireUnchangedUnlessFinished(outcome, before, folder, "exportar");
     if (outcome == runs::RunOutcome::Finished) {
         fuzzing::writeSolutionFromAssignments(work);
-        fuzzing::exportAndCheck(folder, centre, work);
+        fuzzing::importAndCheck(folder, centre, work);
     }
     return 0;
 }

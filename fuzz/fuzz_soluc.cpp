@@ -1,4 +1,4 @@
-// SOLUC.DBF of arbitrary bytes beside the converted sample school, through the export run: a run that does
+// SOLUC.DBF of arbitrary bytes beside the converted sample school, through importar: a run that does
 // not finish leaves every folder as it was; a finished one writes a document that agrees with its grid.
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzzing::writeFile(folder / "TTEMP" / "SOLUC.DBF",
                        std::string(reinterpret_cast<const char*>(data), size));
-    fuzzing::exportAndCheck(folder, folder / "centro.xml", folder / "TTEMP");
+    fuzzing::importAndCheck(folder, folder / "centro.xml", folder / "TTEMP");
     return 0;
 }

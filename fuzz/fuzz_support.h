@@ -16,7 +16,7 @@
 #include "runs/run_frame.h"
 #include "runs/template_chooser.h"
 #include "schema/centre_document.h"
-#include "to_itaca/timetable_export_run.h"
+#include "to_itaca/import_run.h"
 #include "to_timetable/conversion_run.h"
 #include "xml/xml.h"
 
@@ -142,12 +142,12 @@ inline void requireDocumentAgreesWithGrid(const fs::path& document, const fs::pa
     grid.close();
 }
 
-// The export run over `work` and the centre document in `folder`, with its promises checked.
-inline void exportAndCheck(const fs::path& folder, const fs::path& centre, const fs::path& work) {
+// importar over `work` and the centre document in `folder`, with its promises checked.
+inline void importAndCheck(const fs::path& folder, const fs::path& centre, const fs::path& work) {
     const Snapshot before = snapshot(folder);
     QuietDialogs dialogs(centre);
     runs::MainWindowState state;
-    const runs::RunReport report = to_itaca::runTimetableExport(state, dialogs, work);
+    const runs::RunReport report = to_itaca::runImport(state, dialogs, work);
     requireUnchangedUnlessFinished(report.outcome, before, folder, "importar");
     if (report.outcome == runs::RunOutcome::Finished) requireDocumentAgreesWithGrid(report.output, work);
 }

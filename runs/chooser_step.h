@@ -9,8 +9,8 @@
 
 namespace runs {
 
-// Activates the chooser on the run's document (in export mode with the workspace's DIASHORAST), lets the
-// face confirm it and finishes it; a face that calls the run off ends it refused.
+// Activates the chooser on the run's document (in export mode, for importar, with the workspace's
+// DIASHORAST), lets the face confirm it and finishes it; a face that calls the run off ends it refused.
 void showChooser(TemplateChooser& chooser, const xml::XmlDocument& document, const MainWindowState& state,
                  Dialogs& dialogs, const workfolder::Workspace* workspace);
 

@@ -17,7 +17,7 @@ inline const text::AnsiString kPrompt =
 inline const text::AnsiString kExportPrompt =
     text::AnsiString("Seleccione la Plantilla Horaria que quiere aplicar para Exportar su Horario a ITACA.");
 
-// The timetable export run.
+// importar.
 inline const text::AnsiString kOpenCentreDocumentFirst = text::AnsiString::fromUtf8(
     "Deberá Abrir el fichero XML de ITACA,\r\ndesde el cual realizó la Importación a Tavelino");
 inline const text::AnsiString kNoCentreDocumentOrSolution =

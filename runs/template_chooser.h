@@ -15,7 +15,7 @@ namespace runs {
 
 enum class ChooserMode {
     Normal,  // opened by the conversion run
-    Export,  // opened by the timetable export run: preselects the template of the existing DIASHORAST
+    Export,  // opened by importar: preselects the template of the existing DIASHORAST
 };
 
 class TemplateChooser {

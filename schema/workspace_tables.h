@@ -116,7 +116,7 @@ inline constexpr Field SESION_ORDEN = "SESION_ORDEN";
 inline constexpr Field PLANTILLA = "PLANTILLA";
 }  // namespace diashorast
 
-// SOLUC: the solved timetable, written by the timetable program; the fields the export reads.
+// SOLUC: the solved timetable, written by the timetable program; the fields importar reads.
 namespace soluc {
 inline constexpr std::string_view table = "SOLUC";
 inline constexpr Field ASIG = "ASIG";

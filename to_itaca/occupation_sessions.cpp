@@ -1,7 +1,7 @@
 #include "runs/lookups.h"
 #include "schema/centre_document.h"
 #include "schema/workspace_tables.h"
-#include "to_itaca/export_context.h"
+#include "to_itaca/steps.h"
 
 namespace to_itaca {
 
@@ -12,8 +12,8 @@ using runs::lookupNonEmpty;
 namespace centre = schema::centre;
 namespace line = schema::centre::horario_ocupacion;
 
-void WriteOccupationSessions(ExportContext& run) {
-    ExportTables& t = run.tables;
+void WriteOccupationSessions(ImportContext& run) {
+    ImportTables& t = run.tables;
     xml::XmlRootWriter& out = run.document;
     runs::Tally& rows = run.occupationRows;
     writeSection(

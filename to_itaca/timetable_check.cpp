@@ -10,7 +10,7 @@
 #include "runs/lookups.h"
 #include "schema/literals.h"
 #include "schema/workspace_tables.h"
-#include "to_itaca/export_context.h"
+#include "to_itaca/steps.h"
 
 using text::AnsiString;
 
@@ -55,7 +55,7 @@ std::string sessionText(const WrittenSession& s) {
 }
 
 // What a session is: its group, its subject or occupation and its teacher.
-std::string whatIs(const ExportTables& t, const WrittenSession& s) {
+std::string whatIs(const ImportTables& t, const WrittenSession& s) {
     std::string text = s.group ? t.groups.text(*s.group, grupost::ABREV).toUtf8() + " " : "";
     text += nameOf(t.catalogue, s.subject, asignomt::NOMBRE, asignomt::COD);
     if (s.teacher) text += " (" + nameOf(t.teachers, *s.teacher, proft::NOMBRE, proft::ABREV) + ")";
@@ -80,8 +80,8 @@ void appendListed(std::vector<std::string>& lines, const std::string& heading, c
 
 // A teacher, group or room at more than one session of one day and session order: teachers, then groups,
 // then rooms, each by name, day and session.
-Listed clashes(const ExportContext& run) {
-    const ExportTables& t = run.tables;
+Listed clashes(const ImportContext& run) {
+    const ImportTables& t = run.tables;
     struct Kind {
         const char* title;
         std::optional<RecNo> WrittenSession::*row;
@@ -145,8 +145,8 @@ Listed clashes(const ExportContext& run) {
 
 // The class assignments of ASIGT (those with a group) whose placed sessions differ from their HORAS, by
 // group, subject and teacher as SOLUC names them: those placed fewer times, and those placed more.
-std::pair<Listed, Listed> assignmentsOffTheirHours(const ExportContext& run) {
-    const ExportTables& t = run.tables;
+std::pair<Listed, Listed> assignmentsOffTheirHours(const ImportContext& run) {
+    const ImportTables& t = run.tables;
     // By group, subject and teacher codes as stored, each ended by a unit separator.
     const auto key = [](const AnsiString& group, const AnsiString& subject, const AnsiString& teacher) {
         return group.bytes() + '\x1f' + subject.bytes() + '\x1f' + teacher.bytes() + '\x1f';
@@ -201,7 +201,7 @@ std::pair<Listed, Listed> assignmentsOffTheirHours(const ExportContext& run) {
 
 }  // namespace
 
-std::vector<std::string> CheckTimetable(const ExportContext& run) {
+std::vector<std::string> CheckTimetable(const ImportContext& run) {
     std::vector<std::string> lines;
     const Listed found = clashes(run);
     if (found.count == 0) {

@@ -1,6 +1,7 @@
 #include "to_timetable/conversion_run.h"
 
 #include "platform/error.h"
+#include "runs/build_day_hour_grid.h"
 #include "runs/centre_document_input.h"
 #include "runs/chooser_step.h"
 #include "runs/messages.h"
@@ -55,7 +56,7 @@ void runSteps(ConversionContext& run) {
     ApplyGroupTimetable(run);
     ApplyOccupationTimetable(run);
     PruneGroupsAndTeachers(run);
-    BuildDayHourGrid(run);
+    runs::BuildDayHourGrid(run);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The conversion run: from an ITACA centre document to the timetable program's workspace tables.
+// The conversion run is exportar, the button Exportar: from an ITACA centre document to the timetable
+// program's workspace tables.
 #pragma once
 
 #include <filesystem>

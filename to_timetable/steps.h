@@ -1,8 +1,8 @@
-// The ten steps of the conversion run, in the order the run calls them. Each recreates or refines
-// workspace tables through the run's context.
+// The first nine steps of the conversion run, in the order the run calls them. Each recreates or refines
+// workspace tables through the run's context. The tenth, the day and hour grid, is shared with importar
+// (runs/build_day_hour_grid.h).
 #pragma once
 
-#include "to_timetable/build_day_hour_grid.h"
 #include "to_timetable/conversion_context.h"
 
 namespace to_timetable {

@@ -20,7 +20,7 @@
 #include "shell/qt/text.h"
 #include "shell/window_rules.h"
 #include "text/text.h"
-#include "to_itaca/timetable_export_run.h"
+#include "to_itaca/import_run.h"
 #include "to_timetable/conversion_run.h"
 
 namespace shell {
@@ -173,8 +173,7 @@ void TMForm::BExportarClick() {
 }
 
 void TMForm::BImportarClick() {
-    guarded(dialogs_,
-            [this] { afterRun(to_itaca::runTimetableExport(state_, dialogs_, workFolder_).outcome); });
+    guarded(dialogs_, [this] { afterRun(to_itaca::runImport(state_, dialogs_, workFolder_).outcome); });
 }
 
 void TMForm::Button1Click() {

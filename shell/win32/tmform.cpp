@@ -13,7 +13,7 @@
 #include "shell/win32/text.h"
 #include "shell/win32/ui.h"
 #include "shell/window_rules.h"
-#include "to_itaca/timetable_export_run.h"
+#include "to_itaca/import_run.h"
 #include "to_timetable/conversion_run.h"
 
 namespace shell::win32 {
@@ -172,7 +172,7 @@ void BExportarClick(Form& f) {
 }
 
 void BImportarClick(Form& f) {
-    guarded(f, [&] { return to_itaca::runTimetableExport(f.state, f.dialogs, f.workFolder).outcome; });
+    guarded(f, [&] { return to_itaca::runImport(f.state, f.dialogs, f.workFolder).outcome; });
 }
 
 void FormClose(Form& f) {

@@ -11,7 +11,7 @@
 #include "schema/literals.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_dialogs.h"
-#include "to_itaca/timetable_export_run.h"
+#include "to_itaca/import_run.h"
 #include "to_timetable/conversion_run.h"
 #include "workfolder/workspace.h"
 
@@ -43,13 +43,13 @@ RunOutcome convert(School& s, const char* plantilla, const text::AnsiString& idi
     return to_timetable::runConversion(state, dialogs, s.work).outcome;
 }
 
-RunOutcome exportTimetable(School& s, const char* plantilla) {
+RunOutcome importTimetable(School& s, const char* plantilla) {
     ScriptedDialogs dialogs;
     dialogs.answers[runs::Question::OtherTemplate] = true;
     dialogs.openAnswers = {s.centre};
     dialogs.typeTemplate = text::AnsiString(plantilla);
     runs::MainWindowState state;
-    return to_itaca::runTimetableExport(state, dialogs, s.work).outcome;
+    return to_itaca::runImport(state, dialogs, s.work).outcome;
 }
 
 // A run that is refused at once (the open dialog cancelled): it only takes the folder and puts it right.
@@ -135,20 +135,20 @@ const Scenario kConversion{"exportar",
                            },
                            [](School& s) { return convert(s, "PL1", schema::literals::kValencia); }};
 
-// The export rebuilds the grid for another template and replaces an earlier import document.
-const Scenario kExport{"importar",
+// importar rebuilds the grid for another template and replaces an earlier import document.
+const Scenario kImport{"importar",
                        [](School& s) {
                            ASSERT_EQ(convert(s, "PL1", schema::literals::kValencia), RunOutcome::Finished);
                            fs::copy_file(fs::path(TTI_SAMPLES_DIR) / "SOLUC.DBF", s.work / "SOLUC.DBF");
                            writeBytes(s.dir / "ResultadoTavelinocentro.xml", "an earlier import document");
                        },
-                       [](School& s) { return exportTimetable(s, "PL2"); }};
+                       [](School& s) { return importTimetable(s, "PL2"); }};
 
-// Restoring the backup of an export, which gives back the earlier grid and import document.
+// Restoring the backup of importar, which gives back the earlier grid and import document.
 const Scenario kRestore{"restaurar",
                         [](School& s) {
-                            kExport.before(s);
-                            ASSERT_EQ(kExport.run(s), RunOutcome::Finished);
+                            kImport.before(s);
+                            ASSERT_EQ(kImport.run(s), RunOutcome::Finished);
                         },
                         [](School& s) {
                             ScriptedDialogs dialogs;
@@ -219,13 +219,13 @@ void walk(const Scenario& scenario, bool stop) {
 
 TEST(InterruptedRuns, AKilledRunIsUndoneOrFinishedByTheNextRun) {
     walk(kConversion, true);
-    walk(kExport, true);
+    walk(kImport, true);
     walk(kRestore, true);
 }
 
 TEST(InterruptedRuns, ARunOnAFullDiskFailsAndLeavesEverythingAsItWas) {
     walk(kConversion, false);
-    walk(kExport, false);
+    walk(kImport, false);
     walk(kRestore, false);
 }
 
@@ -233,9 +233,9 @@ TEST(InterruptedRuns, ARunOnAFullDiskFailsAndLeavesEverythingAsItWas) {
 // folders they were made in before the commit's done mark.
 TEST(InterruptedRuns, ACommitFlushesEachFileOnceAndItsFoldersBeforeTheDoneMark) {
     School s;
-    kExport.before(s);
+    kImport.before(s);
     FileOperations::arm(0, 0);  // only the log
-    ASSERT_EQ(kExport.run(s), RunOutcome::Finished);
+    ASSERT_EQ(kImport.run(s), RunOutcome::Finished);
     const auto log = FileOperations::log();
     FileOperations::disarm();
 
@@ -265,7 +265,7 @@ TEST(InterruptedRuns, ACommitFlushesEachFileOnceAndItsFoldersBeforeTheDoneMark) 
 
 TEST(InterruptedRuns, ASecondRunOnAWorkFolderInUseIsRefusedAndChangesNothing) {
     School s;
-    kExport.before(s);
+    kImport.before(s);
     const State before = everything(s);
     {
         workfolder::Workspace held(s.work);

@@ -1,4 +1,4 @@
-#include "to_itaca/timetable_export_run.h"
+#include "to_itaca/import_run.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +49,7 @@ std::string padded(const std::string& s, std::size_t width) {
     return (s + std::string(width, ' ')).substr(0, width);
 }
 
-struct Export {
+struct Import {
     Conversion conversion;
     fs::path work = conversion.work;
     fs::path centre;
@@ -57,7 +57,7 @@ struct Export {
     runs::MainWindowState state;
     runs::RunReport report;
 
-    explicit Export(const std::string& sections = school()) {
+    explicit Import(const std::string& sections = school()) {
         dialogs.answers[runs::Question::OtherTemplate] = true;
         conversion.run(sections);
         centre = conversion.dir / "centro.xml";
@@ -88,7 +88,7 @@ struct Export {
 
     RunOutcome run() {
         dialogs.openAnswers = {centre};
-        report = to_itaca::runTimetableExport(state, dialogs, work);
+        report = to_itaca::runImport(state, dialogs, work);
         return report.outcome;
     }
 
@@ -116,8 +116,8 @@ Attributes with(Attributes attributes, const std::string& name, const std::strin
     return attributes;
 }
 
-TEST(ExportRun, WritesTheRootAndBothSections) {
-    Export e;
+TEST(ImportRun, WritesTheRootAndBothSections) {
+    Import e;
     e.writeSoluc({kClass, kOccupation});
     ASSERT_EQ(e.run(), RunOutcome::Finished) << (e.dialogs.failures.empty() ? "" : e.dialogs.failures[0]);
     EXPECT_EQ(e.dialogs.informed.front(),
@@ -145,7 +145,7 @@ TEST(ExportRun, WritesTheRootAndBothSections) {
     EXPECT_EQ(e.section(1), (std::vector<Attributes>{kOccupationElement}));
 }
 
-TEST(ExportRun, ClassRowsAndTheirLookups) {
+TEST(ImportRun, ClassRowsAndTheirLookups) {
     struct Case {
         const char* name;
         SolucRow row;
@@ -175,14 +175,14 @@ TEST(ExportRun, ClassRowsAndTheirLookups) {
         {"an occupation row is not a class", r([](SolucRow& x) { x.tarea = x.asig; }), {}},
     };
     for (const Case& k : cases) {
-        Export e;
+        Import e;
         e.writeSoluc({k.row});
         ASSERT_EQ(e.run(), RunOutcome::Finished) << k.name;
         EXPECT_EQ(e.section(0), k.expected) << k.name;
     }
 }
 
-TEST(ExportRun, OccupationRowsAndTheirLookups) {
+TEST(ImportRun, OccupationRowsAndTheirLookups) {
     struct Case {
         const char* name;
         SolucRow row;
@@ -198,15 +198,15 @@ TEST(ExportRun, OccupationRowsAndTheirLookups) {
         {"a class row", {"*DIA", "*479", 5, 2, "", "GLA", ""}, {}},
     };
     for (const Case& k : cases) {
-        Export e;
+        Import e;
         e.writeSoluc({k.row});
         ASSERT_EQ(e.run(), RunOutcome::Finished) << k.name;
         EXPECT_EQ(e.section(1), k.expected) << k.name;
     }
 }
 
-TEST(ExportRun, AnEmptySolucGivesEmptySectionsAndReplacesAnOlderResult) {
-    Export e;
+TEST(ImportRun, AnEmptySolucGivesEmptySectionsAndReplacesAnOlderResult) {
+    Import e;
     e.writeSoluc({});
     writeBytes(to_itaca::importDocumentPath(e.centre), "an older result");
     ASSERT_EQ(e.run(), RunOutcome::Finished);
@@ -217,7 +217,7 @@ TEST(ExportRun, AnEmptySolucGivesEmptySectionsAndReplacesAnOlderResult) {
 }
 
 // HORA is read by value whatever its field type; its text form is the key into DIASHORAST.
-TEST(ExportRun, HoraIsReadWhateverItsFieldType) {
+TEST(ImportRun, HoraIsReadWhateverItsFieldType) {
     const std::vector<RawField> common = {{"ASIG", 'C', 10},     {"TAREA", 'C', 10}, {"DIA", 'N', 2},
                                           {"CODGRUPO", 'C', 10}, {"PROF", 'C', 10},  {"AULA", 'C', 10}};
     const std::string head = " " + padded("MAT1", 10) + padded("*479", 10) + " 3" + padded("1ESOA", 10) +
@@ -234,7 +234,7 @@ TEST(ExportRun, HoraIsReadWhateverItsFieldType) {
                           {"I, level 7", {"HORA", 'I', 4}, "\x80\x00\x00\x03"s, true},
                           {"I, dBase III", {"HORA", 'I', 4}, "\x03\x00\x00\x00"s, false}};
     for (const Case& k : cases) {
-        Export e;
+        Import e;
         auto fields = common;
         fields.push_back(k.hora);
         const std::string bytes =
@@ -247,8 +247,8 @@ TEST(ExportRun, HoraIsReadWhateverItsFieldType) {
     }
 }
 
-TEST(ExportRun, ASolucInCodePage850WithAccentedTeacherCodes) {
-    Export e(school() +
+TEST(ImportRun, ASolucInCodePage850WithAccentedTeacherCodes) {
+    Import e(school() +
              "<docentes><docente apellido1=\"Ñúñez\" apellido2=\"Ávila\" nombre=\"Óscar\" "
              "documento=\"22B\" ensenanza=\"ESO\"/></docentes>");
     // Written by python3-dbf (dbf_type='db3', codepage='cp850'): one row ('MAT1', '*479', 3, 3, '1ESOA',
@@ -271,8 +271,8 @@ TEST(ExportRun, ASolucInCodePage850WithAccentedTeacherCodes) {
     EXPECT_EQ(e.section(0), (std::vector<Attributes>{with(kClassElement, "docente", "22B")}));
 }
 
-TEST(ExportRun, CodesTheWorkspaceHadToCutAreWrittenWhole) {
-    Export e(school("<grupo codigo=\"2BATCIENCIES\" turno=\"T\" ensenanza=\"BACH\"/>"));
+TEST(ImportRun, CodesTheWorkspaceHadToCutAreWrittenWhole) {
+    Import e(school("<grupo codigo=\"2BATCIENCIES\" turno=\"T\" ensenanza=\"BACH\"/>"));
     e.writeSoluc({{"MAT1", "*479", 1, 1, "2BATCIENES", "GLA", "A101"}});
     ASSERT_EQ(e.run(), RunOutcome::Finished);
     const auto elements = e.section(0);
@@ -283,13 +283,13 @@ TEST(ExportRun, CodesTheWorkspaceHadToCutAreWrittenWhole) {
 
 // A catalogue row's cut code is given back by the kind of the attribute it is written to: a subject's
 // whole code never becomes an occupation's, nor the other way, whichever section meets the row first.
-TEST(ExportRun, ACutCodeIsGivenBackWholeOnlyAmongItsOwnKind) {
+TEST(ImportRun, ACutCodeIsGivenBackWholeOnlyAmongItsOwnKind) {
     std::string sections = school();
     sections.replace(sections.find("</contenidos>"), 0,
                      "<contenido codigo=\"CONTENIDOLARGO\" nombre_cas=\"Largo\" curso=\"1ESO\"/>");
     sections.replace(sections.find("</ocupaciones>"), 0,
                      "<ocupacion codigo=\"OCUPACIONLARGA\" nombre_cas=\"Larga\"/>");
-    Export e(sections);
+    Import e(sections);
     std::map<std::string, std::string> codeOf;  // ABREV_ITACA -> COD
     for (const Row& r : e.conversion.rows("ASIGNOMT")) codeOf[r.at("ABREV_ITACA")] = r.at("COD");
     const std::string subject = codeOf.at("CONTENIDOL"), occupation = codeOf.at("OCUPACIONL");
@@ -312,8 +312,8 @@ TEST(ExportRun, ACutCodeIsGivenBackWholeOnlyAmongItsOwnKind) {
     EXPECT_EQ(values(e.section(1), "ocupacion"), (Strings{"CONTENIDOL", "OCUPACIONLARGA"}));
 }
 
-TEST(ExportRun, TheDocumentKeepsItsEncoding) {
-    Export e;
+TEST(ImportRun, TheDocumentKeepsItsEncoding) {
+    Import e;
     std::string latin1 = readBytes(e.centre);
     latin1.replace(latin1.find("UTF-8"), 5, "ISO-8859-1");
     latin1.replace(latin1.find("IES Prova"), 9, "IES Vall d'Alb\xE0");
@@ -327,8 +327,8 @@ TEST(ExportRun, TheDocumentKeepsItsEncoding) {
 
 // A centre document named without its folder, as in "importar centro.xml": the import document that a
 // second run replaces is kept in its backup and comes back with a restore.
-TEST(ExportRun, ADocumentNamedWithoutItsFolderIsBackedUpAndRestored) {
-    Export e;
+TEST(ImportRun, ADocumentNamedWithoutItsFolderIsBackedUpAndRestored) {
+    Import e;
     e.writeSoluc({kClass});
     const fs::path before = fs::current_path();
     fs::current_path(e.conversion.dir.path());
@@ -346,25 +346,25 @@ TEST(ExportRun, ADocumentNamedWithoutItsFolderIsBackedUpAndRestored) {
     EXPECT_EQ(readBytes(e.conversion.dir / "ResultadoTavelinocentro.xml"), first);
 }
 
-TEST(ExportRun, MissingInputEndsTheRunBeforeAnythingIsOpened) {
+TEST(ImportRun, MissingInputEndsTheRunBeforeAnythingIsOpened) {
     for (bool embedded : {false, true}) {
-        Export e;  // no SOLUC
+        Import e;  // no SOLUC
         e.state.embedded = embedded;
         EXPECT_EQ(e.run(), RunOutcome::InputMissing);
         EXPECT_EQ(e.dialogs.informed.back(), "No existe archivo XML o Solución.");
         EXPECT_EQ(e.state.resultFlag, embedded ? -1 : 0);
         EXPECT_FALSE(fs::exists(to_itaca::importDocumentPath(e.centre)));
     }
-    Export cancelled;
+    Import cancelled;
     cancelled.writeSoluc({kClass});
     cancelled.dialogs.openAnswers = {std::nullopt};
-    EXPECT_EQ(to_itaca::runTimetableExport(cancelled.state, cancelled.dialogs, cancelled.work).outcome,
+    EXPECT_EQ(to_itaca::runImport(cancelled.state, cancelled.dialogs, cancelled.work).outcome,
               RunOutcome::InputMissing);
     EXPECT_EQ(cancelled.dialogs.informed.back(), "No existe archivo XML o Solución.");
 }
 
-TEST(ExportRun, ACentreDocumentWithoutItsRootAttributesIsRefused) {
-    Export e;
+TEST(ImportRun, ACentreDocumentWithoutItsRootAttributesIsRefused) {
+    Import e;
     e.writeSoluc({kClass});
     std::string doc = readBytes(e.centre);
     doc.replace(doc.find(" version=\"1.0\" tipo="), 14, "");  // the root's, not the declaration's
@@ -375,7 +375,7 @@ TEST(ExportRun, ACentreDocumentWithoutItsRootAttributesIsRefused) {
     EXPECT_EQ(snapshot(e.work), before);
 }
 
-TEST(ExportRun, AFailingExportLeavesTheWorkFolderAsItWasAndWritesNoDocument) {
+TEST(ImportRun, AFailingImportLeavesTheWorkFolderAsItWasAndWritesNoDocument) {
     struct Case {
         const char* name;
         std::string solucBytes;  // empty: a good SOLUC, held by another process
@@ -396,7 +396,7 @@ TEST(ExportRun, AFailingExportLeavesTheWorkFolderAsItWasAndWritesNoDocument) {
         {"held by another program", "", "otro programa"},
     };
     for (const Case& k : cases) {
-        Export e;
+        Import e;
         if (k.solucBytes.empty()) {
             e.writeSoluc({kClass});
         } else {
@@ -418,15 +418,15 @@ TEST(ExportRun, AFailingExportLeavesTheWorkFolderAsItWasAndWritesNoDocument) {
     }
 }
 
-TEST(ExportRun, TheChooserPreselectsTheTemplateOfTheLastGridAndTheGridIsRebuilt) {
-    Export e;
+TEST(ImportRun, TheChooserPreselectsTheTemplateOfTheLastGridAndTheGridIsRebuilt) {
+    Import e;
     e.writeSoluc({kClass});
     ASSERT_EQ(e.run(), RunOutcome::Finished);
     ASSERT_EQ(e.dialogs.choosers.size(), 1u);
     EXPECT_EQ(e.dialogs.choosers[0].templateText, "P1");
     EXPECT_EQ(e.state.templateCode.toUtf8(), "P1");
 
-    Export other;
+    Import other;
     other.writeSoluc({kClass});
     other.dialogs.typeTemplate = text::AnsiString("P2");
     ASSERT_EQ(other.run(), RunOutcome::Finished);
@@ -441,8 +441,8 @@ namespace {
 
 // The hours of SOLUC are positions in the grid the tables were made with: another template only when
 // the user confirms it; and a document without templates has no grid to read them with.
-TEST(ExportRun, AnotherTemplateOrNoneAtAllIsRefused) {
-    Export e;
+TEST(ImportRun, AnotherTemplateOrNoneAtAllIsRefused) {
+    Import e;
     e.writeSoluc({kClass});
     e.dialogs.answers[runs::Question::OtherTemplate] = false;
     e.dialogs.typeTemplate = text::AnsiString("P2");
@@ -456,15 +456,15 @@ TEST(ExportRun, AnotherTemplateOrNoneAtAllIsRefused) {
     EXPECT_EQ(snapshot(e.work), before);
     EXPECT_FALSE(fs::exists(to_itaca::importDocumentPath(e.centre)));
 
-    Export none("<docentes><docente apellido1=\"A\" documento=\"1\"/></docentes>");
+    Import none("<docentes><docente apellido1=\"A\" documento=\"1\"/></docentes>");
     none.writeSoluc({kClass});
     EXPECT_EQ(none.run(), RunOutcome::InputMissing);
     EXPECT_EQ(none.dialogs.informed.back(), "El documento de centro no define ninguna plantilla horaria.");
     EXPECT_TRUE(none.dialogs.choosers.empty());
 }
 
-TEST(ExportRun, TheReportCountsEverySolucRowByWhatBecameOfIt) {
-    Export e;
+TEST(ImportRun, TheReportCountsEverySolucRowByWhatBecameOfIt) {
+    Import e;
     const auto with = [](SolucRow row, auto change) {
         change(row);
         return row;
@@ -496,7 +496,7 @@ TEST(ExportRun, TheReportCountsEverySolucRowByWhatBecameOfIt) {
 
 // The check of the timetable sent, over a school whose ASIGT gives 1ESOA two periods of MAT1 with GLA
 // in A101 (hours 1 and 2 are the sessions of order 1 and 2 on Wednesday, hour 3 that of order 4).
-TEST(ExportRun, TheReportChecksTheTimetableForClashesAndAssignmentsOffTheirHours) {
+TEST(ImportRun, TheReportChecksTheTimetableForClashesAndAssignmentsOffTheirHours) {
     const std::string line =
         "<horario_grupo plantilla=\"P1\" grupo=\"1ESOA\" curso=\"1ESO\" contenido=\"MAT1\" "
         "docente=\"11A\" aula=\"A101\"/>";
@@ -536,7 +536,7 @@ TEST(ExportRun, TheReportChecksTheTimetableForClashesAndAssignmentsOffTheirHours
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Export e(school() + "<horarios_grupo>" + line + line + "</horarios_grupo>");
+        Import e(school() + "<horarios_grupo>" + line + line + "</horarios_grupo>");
         e.writeSoluc(c.soluc);
         const auto before = readBytes(e.work / "SOLUC.DBF");
         ASSERT_EQ(e.run(), RunOutcome::Finished);

@@ -1,4 +1,4 @@
-#include "to_timetable/build_day_hour_grid.h"
+#include "runs/build_day_hour_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "tests/support/files.h"
 #include "tests/support/scripted_dialogs.h"
 
-namespace to_timetable {
+namespace runs {
 namespace {
 
 using namespace testing_support;
@@ -19,12 +19,12 @@ struct GridRow {
 };
 
 // Builds the grid for `state` into a fresh work folder and reads it back.
-std::vector<GridRow> buildGrid(runs::MainWindowState& state) {
+std::vector<GridRow> buildGrid(MainWindowState& state) {
     TempDir dir;
     workfolder::Workspace workspace(dir.path());
     ScriptedDialogs dialogs;
     const auto document = xml::XmlDocument::parse("<centro/>", "centro.xml");
-    runs::RunContext run{document, state, workspace, dialogs};
+    RunContext run{document, state, workspace, dialogs};
     BuildDayHourGrid(run);
     workspace.commit({"prueba", {}});
     dbase::DbfTable grid = dbase::DbfTable::open(dir / "DIASHORAST.DBF");
@@ -40,9 +40,9 @@ std::vector<GridRow> buildGrid(runs::MainWindowState& state) {
     return rows;
 }
 
-runs::MainWindowState stateWith(std::vector<const char*> entries, const char* language = "VALENCIÁ",
-                                const char* code = "PL1") {
-    runs::MainWindowState state;
+MainWindowState stateWith(std::vector<const char*> entries, const char* language = "VALENCIÁ",
+                          const char* code = "PL1") {
+    MainWindowState state;
     for (const char* e : entries) state.sessionList.push_back(AnsiString(std::string(e)));
     state.languageChoice = AnsiString::fromUtf8(language);
     state.templateCode = AnsiString(std::string(code));
@@ -128,4 +128,4 @@ TEST(DayHourGrid, AnEntryThatDoesNotParseIsAClearError) {
 }
 
 }  // namespace
-}  // namespace to_timetable
+}  // namespace runs

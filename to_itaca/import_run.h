@@ -1,4 +1,4 @@
-// The timetable export run: from the solved timetable SOLUC back to an ITACA import document.
+// importar, the button Importar: from the solved timetable SOLUC back to an ITACA import document.
 #pragma once
 
 #include <filesystem>
@@ -13,8 +13,8 @@ namespace to_itaca {
 // template, rebuilds DIASHORAST for it and writes the import document beside the centre document, as
 // "ResultadoTavelino" followed by its file name. The rebuilt DIASHORAST and the document are committed
 // together: a run that fails or is killed leaves the old ones, both.
-runs::RunReport runTimetableExport(runs::MainWindowState& state, runs::Dialogs& dialogs,
-                                   const std::filesystem::path& workFolder);
+runs::RunReport runImport(runs::MainWindowState& state, runs::Dialogs& dialogs,
+                          const std::filesystem::path& workFolder);
 
 // The import document's path for a centre document.
 std::filesystem::path importDocumentPath(const std::filesystem::path& centreDocument);

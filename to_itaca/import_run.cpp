@@ -1,17 +1,17 @@
-#include "to_itaca/timetable_export_run.h"
+#include "to_itaca/import_run.h"
 
 #include <algorithm>
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "runs/build_day_hour_grid.h"
 #include "runs/centre_document_input.h"
 #include "runs/chooser_step.h"
 #include "runs/messages.h"
 #include "runs/template_chooser.h"
 #include "schema/centre_document.h"
 #include "schema/workspace_tables.h"
-#include "to_itaca/export_context.h"
-#include "to_timetable/build_day_hour_grid.h"
+#include "to_itaca/steps.h"
 
 namespace to_itaca {
 namespace {
@@ -45,9 +45,9 @@ void chooseTemplate(const xml::XmlDocument& document, runs::MainWindowState& sta
     state.sessionList = chooser.sessions();
 }
 
-ExportTables openTables(const workfolder::Workspace& workspace) {
+ImportTables openTables(const workfolder::Workspace& workspace) {
     namespace tables = schema::tables;
-    ExportTables t{workspace.open(kSoluc),
+    ImportTables t{workspace.open(kSoluc),
                    workspace.open(tables::GRUPOST().name),
                    workspace.open(tables::CURSOST().name),
                    workspace.open(tables::PROFT().name),
@@ -59,7 +59,7 @@ ExportTables openTables(const workfolder::Workspace& workspace) {
     return t;
 }
 
-void closeTables(ExportTables& t) {
+void closeTables(ImportTables& t) {
     for (dbase::DbfTable* table :
          {&t.soluc, &t.groups, &t.courses, &t.teachers, &t.rooms, &t.catalogue, &t.grid, &t.assignments}) {
         table->close();
@@ -78,12 +78,12 @@ void startRoot(const xml::XmlDocument& document, xml::XmlRootWriter& out) {
 
 // The report's line on the import document the run replaces: its sessions of each section before, and
 // those written now. One that cannot be read is named with the reason; it never stops the run.
-std::string replacedDocumentLine(const std::filesystem::path& output, const ExportContext& exporting) {
+std::string replacedDocumentLine(const std::filesystem::path& output, const ImportContext& importing) {
     if (!platform::isPresent(output)) return "No había documento de importación que sustituir.";
     const std::size_t groups = static_cast<std::size_t>(std::count_if(
-        exporting.written.begin(), exporting.written.end(), [](const WrittenSession& s) { return s.group; }));
+        importing.written.begin(), importing.written.end(), [](const WrittenSession& s) { return s.group; }));
     const std::string now =
-        std::to_string(groups) + " y " + std::to_string(exporting.written.size() - groups);
+        std::to_string(groups) + " y " + std::to_string(importing.written.size() - groups);
     try {
         const xml::XmlDocument replaced = xml::XmlDocument::load(output);
         return "Documento de importación sustituido: " +
@@ -105,8 +105,8 @@ std::filesystem::path importDocumentPath(const std::filesystem::path& centreDocu
     return centreDocument.parent_path() / name;
 }
 
-runs::RunReport runTimetableExport(runs::MainWindowState& state, runs::Dialogs& dialogs,
-                                   const std::filesystem::path& workFolder) {
+runs::RunReport runImport(runs::MainWindowState& state, runs::Dialogs& dialogs,
+                          const std::filesystem::path& workFolder) {
     return runs::inWorkspace(
         state, dialogs, workFolder, "importar",
         [&](workfolder::Workspace& workspace, runs::RunReport& report) {
@@ -124,25 +124,25 @@ runs::RunReport runTimetableExport(runs::MainWindowState& state, runs::Dialogs& 
             report.filesRead = runs::filesRead(document);
             chooseTemplate(document, state, dialogs, workspace);
             runs::RunContext run{document, state, workspace, dialogs};
-            to_timetable::BuildDayHourGrid(run);
+            runs::BuildDayHourGrid(run);
             dialogs.busy(true);
-            ExportTables tables = openTables(workspace);
+            ImportTables tables = openTables(workspace);
             const ItacaCodes codes(document);
             // The import document is the centre document with a new root, written as the run goes.
             xml::XmlRootWriter importDocument(document, centro::element);
             startRoot(document, importDocument);
-            ExportContext exporting{tables, codes, state.templateCode, importDocument, {}, {}, 0};
-            WriteGroupSessions(exporting);
-            WriteOccupationSessions(exporting);
-            report.details = exporting.reportLines();
+            ImportContext importing{tables, codes, state.templateCode, importDocument, {}, {}, 0};
+            WriteGroupSessions(importing);
+            WriteOccupationSessions(importing);
+            report.details = importing.reportLines();
             report.details.push_back("");
-            for (std::string& line : CheckTimetable(exporting)) report.details.push_back(std::move(line));
+            for (std::string& line : CheckTimetable(importing)) report.details.push_back(std::move(line));
             closeTables(tables);
             // The import document joins the commit of the rebuilt DIASHORAST: both appear, or neither.
             report.output = importDocumentPath(state.centreDocuments.front());
             importDocument.save(workspace.stageFile(report.output));  // refuses a link in its place
             report.details.push_back("");
-            report.details.push_back(replacedDocumentLine(report.output, exporting));
+            report.details.push_back(replacedDocumentLine(report.output, importing));
         });
 }
 

@@ -1,4 +1,4 @@
-// What the timetable export run's two section writers share: the open tables, the centre document's
+// What importar's two section writers and its check share: the open tables, the centre document's
 // codes, and the row tests and lookups every SOLUC row goes through.
 #pragma once
 
@@ -14,7 +14,7 @@
 namespace to_itaca {
 
 // The eight tables, opened in this order and closed in the same order.
-struct ExportTables {
+struct ImportTables {
     dbase::DbfTable soluc, groups, courses, teachers, rooms, catalogue, grid, assignments;
 };
 
@@ -33,8 +33,8 @@ struct WrittenSession {
     std::optional<dbase::RecNo> group, teacher, room;
 };
 
-struct ExportContext {
-    ExportTables& tables;
+struct ImportContext {
+    ImportTables& tables;
     const ItacaCodes& codes;
     const text::AnsiString& templateCode;
     xml::XmlRootWriter& document;  // the import document, written inside its root as the run goes
@@ -84,34 +84,25 @@ text::AnsiString dayLetter(long long day);
 
 // The row of DIASHORAST a SOLUC row's hour names, found by HORA's text form (dbase::numberText) in
 // DIASHORAST's HORA; nullptr when there is none.
-const Session* lookupSession(ExportContext& run, double hour);
+const Session* lookupSession(ImportContext& run, double hour);
 
 // The two kinds of SOLUC rows: an occupation row names its task as its subject (ASIG equal to TAREA).
 enum class SolucRow { Class, Occupation };
 // A section of the import document: its element, and in it what `write` writes for each row of SOLUC of
 // one kind, in table order, with its placement; a row that is not placed is counted in `rows` and passed
 // over.
-void writeSection(ExportContext& run, std::string_view element, SolucRow kind, runs::Tally& rows,
+void writeSection(ImportContext& run, std::string_view element, SolucRow kind, runs::Tally& rows,
                   const std::function<void(dbase::RecNo, const Placement&)>& write);
 // The session of a placed row, the row counted as written; nullptr, the row counted as passed over, when
 // DIASHORAST does not have its hour.
-const Session* sessionToWrite(ExportContext& run, const Placement& placed, runs::Tally& rows);
+const Session* sessionToWrite(ImportContext& run, const Placement& placed, runs::Tally& rows);
 
 // Starts an element of the current section named `name`, with the five attributes both sections begin
 // with: the template, the day letter and the session's order and times. The caller adds its own and ends it.
-void startSession(ExportContext& run, std::string_view name, const Placement& placed, const Session& session);
+void startSession(ImportContext& run, std::string_view name, const Placement& placed, const Session& session);
 
 // A field's text, with an ITACA code of `kind` that the field had to cut given back whole (and counted).
-const text::AnsiString& itacaCode(ExportContext& run, const dbase::DbfTable& table, dbase::RecNo row,
+const text::AnsiString& itacaCode(ImportContext& run, const dbase::DbfTable& table, dbase::RecNo row,
                                   std::string_view field, const CodesOfAKind& kind);
-
-// The two sections of the import document, each from a pass over SOLUC.
-void WriteGroupSessions(ExportContext& run);
-void WriteOccupationSessions(ExportContext& run);
-
-// The check of the timetable written, for the report: a teacher, group or room at two sessions of one day
-// and session ("Posibles choques: N", or "Sin choques"), and class assignments of ASIGT placed fewer or
-// more times than their HORAS. It reads the open tables and changes nothing.
-std::vector<std::string> CheckTimetable(const ExportContext& run);
 
 }  // namespace to_itaca

@@ -1,4 +1,4 @@
-#include "to_itaca/export_context.h"
+#include "to_itaca/import_context.h"
 
 #include "runs/lookups.h"
 #include "schema/centre_document.h"
@@ -15,7 +15,7 @@ Placement placementOf(const dbase::DbfTable& soluc, dbase::RecNo row) {
     return {day, day != 0 ? soluc.number(row, soluc::HORA) : 0};  // HORA is not read for a row with no day
 }
 
-void writeSection(ExportContext& run, std::string_view element, SolucRow kind, runs::Tally& rows,
+void writeSection(ImportContext& run, std::string_view element, SolucRow kind, runs::Tally& rows,
                   const std::function<void(dbase::RecNo, const Placement&)>& write) {
     run.document.startElement(element);
     const dbase::DbfTable& t = run.tables.soluc;
@@ -32,7 +32,7 @@ void writeSection(ExportContext& run, std::string_view element, SolucRow kind, r
     run.document.endElement();
 }
 
-const Session* sessionToWrite(ExportContext& run, const Placement& placed, runs::Tally& rows) {
+const Session* sessionToWrite(ImportContext& run, const Placement& placed, runs::Tally& rows) {
     const Session* session = lookupSession(run, placed.hour);
     rows.add(session ? "escritas" : "pasadas por alto, su hora no está en DIASHORAST");
     return session;
@@ -43,7 +43,7 @@ AnsiString dayLetter(long long day) {
     return day >= 1 && day <= 7 ? AnsiString(letters[day - 1]) : AnsiString();
 }
 
-const Session* lookupSession(ExportContext& run, double hour) {
+const Session* lookupSession(ImportContext& run, double hour) {
     auto [it, first] = run.sessions.try_emplace(hour);
     if (first) {
         const dbase::DbfTable& grid = run.tables.grid;
@@ -57,7 +57,7 @@ const Session* lookupSession(ExportContext& run, double hour) {
     return it->second ? &*it->second : nullptr;
 }
 
-void startSession(ExportContext& run, std::string_view name, const Placement& placed,
+void startSession(ImportContext& run, std::string_view name, const Placement& placed,
                   const Session& session) {
     namespace sesion = schema::centre::sesion_horario;
     xml::XmlRootWriter& out = run.document;
@@ -69,11 +69,11 @@ void startSession(ExportContext& run, std::string_view name, const Placement& pl
     out.attribute(sesion::hora_hasta, session.to);
 }
 
-const AnsiString& itacaCode(ExportContext& run, const dbase::DbfTable& table, dbase::RecNo row,
+const AnsiString& itacaCode(ImportContext& run, const dbase::DbfTable& table, dbase::RecNo row,
                             std::string_view field, const CodesOfAKind& kind) {
     const dbase::DbfTable::Column column = table.column(field);
     auto [it, first] = run.restored.try_emplace({&table, row, column.number(), &kind});
-    ExportContext::Restored& code = it->second;
+    ImportContext::Restored& code = it->second;
     if (first) {
         const AnsiString stored = table.text(row, column);
         code.code = kind.restore(stored, table.width(field));
@@ -83,7 +83,7 @@ const AnsiString& itacaCode(ExportContext& run, const dbase::DbfTable& table, db
     return code.code;
 }
 
-std::vector<std::string> ExportContext::reportLines() const {
+std::vector<std::string> ImportContext::reportLines() const {
     std::vector<std::string> lines{"Filas de clase de SOLUC (a horario_grupo):"};
     classRows.appendLines(lines, "  ");
     lines.push_back("Filas de ocupación de SOLUC (a horario_ocupacion):");

@@ -1,4 +1,4 @@
-#include "to_timetable/build_day_hour_grid.h"
+#include "runs/build_day_hour_grid.h"
 
 #include <charconv>
 #include <string>
@@ -8,7 +8,7 @@
 #include "schema/literals.h"
 #include "schema/workspace_tables.h"
 
-namespace to_timetable {
+namespace runs {
 
 using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 namespace {
@@ -66,7 +66,7 @@ const AnsiString& dayName(const AnsiString& language, int day) {
 
 }  // namespace
 
-void BuildDayHourGrid(runs::RunContext& run) {
+void BuildDayHourGrid(RunContext& run) {
     dbase::DbfTable grid = run.workspace.create(schema::tables::DIASHORAST());
     const auto& sessions = run.state.sessionList;
     for (std::size_t k = 0; k < sessions.size(); ++k) {
@@ -89,4 +89,4 @@ void BuildDayHourGrid(runs::RunContext& run) {
     grid.close();
 }
 
-}  // namespace to_timetable
+}  // namespace runs
