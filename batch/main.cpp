@@ -1,32 +1,20 @@
 // TransTavelinoItaca-batch: the window's runs without a window, for scripts, tests and IT staff.
-#ifdef _WIN32
-#include <windows.h>
-#endif
-
-#include <cstdlib>
 #include <iostream>
 #include <string>
 
 #include "batch/batch_dialogs.h"
 #include "batch/options.h"
-#include "platform/files.h"
+#include "platform/error.h"
+#include "platform/process.h"
+#include "platform/work_folder.h"
 #include "runs/restore_run.h"
 #include "to_itaca/import_run.h"
 #include "to_timetable/conversion_run.h"
-#include "workfolder/workspace.h"
 
 namespace {
 
 std::filesystem::path workFolder(const batch::Options& options) {
-    if (options.workDir) return *options.workDir;
-#ifdef _WIN32
-    return workfolder::defaultWorkFolder(std::nullopt, "");
-#else
-    const char* prefix = std::getenv("WINEPREFIX");
-    const char* home = std::getenv("HOME");
-    return workfolder::defaultWorkFolder(prefix ? std::optional<std::string>(prefix) : std::nullopt,
-                                         home ? home : "");
-#endif
+    return options.workDir ? *options.workDir : platform::defaultWorkFolder();
 }
 
 // restaurar --listar: the backups, newest first.
@@ -78,9 +66,7 @@ int run(const batch::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
-    ::SetConsoleOutputCP(CP_UTF8);  // what the tool prints is UTF-8
-#endif
+    platform::useUtf8Console();  // what the tool prints is UTF-8
     const batch::ParseResult parsed = batch::parseOptions(platform::utf8Arguments(argc, argv));
     if (std::holds_alternative<batch::ShowHelp>(parsed)) {
         std::cout << batch::usageText();

@@ -17,12 +17,13 @@
 
 #include "dbase/dbf.h"
 #include "platform/files.h"
+#include "schema/workspace_tables.h"
 
 namespace {
 
 using dbase::DbfTable;
-using dbase::FieldDef;
 using text::AnsiString;
+using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 
 class Random {
 public:
@@ -47,17 +48,17 @@ struct Soluc {
                const AnsiString& teacher, const AnsiString& room) {
         const dbase::RecNo row = table.append();
         const bool placed = random.below(100) >= 2;
-        table.setText(row, "ASIG", subject);
-        table.setText(row, "TAREA", task);
-        table.setInteger(row, "DIA", placed ? 1 + random.below(days) : 0);
-        table.setInteger(row, "HORA", placed ? 1 + random.below(hours) : 0);
-        table.setText(row, "CODGRUPO", group);
-        table.setText(row, "PROF", teacher);
-        table.setText(row, "AULA", room);
+        table.setText(row, soluc::ASIG, subject);
+        table.setText(row, soluc::TAREA, task);
+        table.setInteger(row, soluc::DIA, placed ? 1 + random.below(days) : 0);
+        table.setInteger(row, soluc::HORA, placed ? 1 + random.below(hours) : 0);
+        table.setText(row, soluc::CODGRUPO, group);
+        table.setText(row, soluc::PROF, teacher);
+        table.setText(row, soluc::AULA, room);
     }
 };
 
-int distinctValues(const DbfTable& table, const char* field) {
+int distinctValues(const DbfTable& table, Field field) {
     std::set<std::string> values;
     for (dbase::RecNo row : table.rows()) values.insert(table.text(row, field).bytes());
     return static_cast<int>(std::max<std::size_t>(values.size(), 1));
@@ -65,31 +66,33 @@ int distinctValues(const DbfTable& table, const char* field) {
 
 void generate(const std::filesystem::path& work, std::uint64_t seed, bool crossed) {
     Random random(seed);
-    DbfTable grid = DbfTable::open(work / "DIASHORAST.DBF");
-    DbfTable classes = DbfTable::open(work / "ASIGT.DBF");
-    DbfTable catalogue = DbfTable::open(work / "ASIGNOMT.DBF");
-    DbfTable teachers = DbfTable::open(work / "PROFT.DBF");
-    Soluc soluc{
-        DbfTable::create(work / "SOLUC.DBF",
-                         {FieldDef::text("ASIG", 10), FieldDef::text("TAREA", 10), FieldDef::integer("DIA"),
-                          FieldDef::integer("HORA"), FieldDef::text("CODGRUPO", 10),
-                          FieldDef::text("PROF", 10), FieldDef::text("AULA", 10)}),
-        random, distinctValues(grid, "DIA"), distinctValues(grid, "HORA")};
+    const auto open = [&](std::string_view table) {
+        return DbfTable::open(work / (std::string(table) + ".DBF"));
+    };
+    DbfTable grid = open(diashorast::table);
+    DbfTable classes = open(asigt::table);
+    DbfTable catalogue = open(asignomt::table);
+    DbfTable teachers = open(proft::table);
+    const schema::TableLayout& layout = schema::tables::SOLUC();
+    Soluc soluc{DbfTable::create(work / (std::string(layout.name) + ".DBF"), layout.fields), random,
+                distinctValues(grid, diashorast::DIA), distinctValues(grid, diashorast::HORA)};
     for (dbase::RecNo row : classes.rows()) {
-        const int sessions = std::max(1, static_cast<int>(std::lround(classes.number(row, "HORAS"))));
+        const int sessions = std::max(1, static_cast<int>(std::lround(classes.number(row, asigt::HORAS))));
         for (int i = 0; i < sessions; ++i) {
-            soluc.place(classes.text(row, "CASIG"), classes.text(row, "CTAREA"), classes.text(row, "CGRUP"),
-                        classes.text(row, "CPROF"), classes.text(row, "CAULA"));
+            soluc.place(classes.text(row, asigt::CASIG), classes.text(row, asigt::CTAREA),
+                        classes.text(row, asigt::CGRUP), classes.text(row, asigt::CPROF),
+                        classes.text(row, asigt::CAULA));
         }
     }
     std::vector<AnsiString> occupations, subjects;
     for (dbase::RecNo row : catalogue.rows()) {
-        (catalogue.boolean(row, "ESTAREA") ? occupations : subjects).push_back(catalogue.text(row, "COD"));
+        (catalogue.boolean(row, asignomt::ESTAREA) ? occupations : subjects)
+            .push_back(catalogue.text(row, asignomt::COD));
     }
     for (dbase::RecNo row : teachers.rows()) {
         if (occupations.empty() || random.below(3) != 0) continue;
         const AnsiString& occupation = occupations[random.below(static_cast<int>(occupations.size()))];
-        soluc.place(occupation, occupation, AnsiString(), teachers.text(row, "ABREV"), AnsiString());
+        soluc.place(occupation, occupation, AnsiString(), teachers.text(row, proft::ABREV), AnsiString());
     }
     if (crossed) {
         const auto pick = [&](const std::vector<AnsiString>& codes) {
@@ -97,14 +100,14 @@ void generate(const std::filesystem::path& work, std::uint64_t seed, bool crosse
         };
         for (dbase::RecNo row : classes.rows()) {
             if (random.below(10) != 0) continue;
-            const AnsiString teacher = classes.text(row, "CPROF");
+            const AnsiString teacher = classes.text(row, asigt::CPROF);
             if (!subjects.empty()) {
                 const AnsiString subject = pick(subjects);
                 soluc.place(subject, subject, AnsiString(), teacher, AnsiString());
             }
             if (!occupations.empty()) {
-                soluc.place(pick(occupations), AnsiString("*479"), classes.text(row, "CGRUP"), teacher,
-                            classes.text(row, "CAULA"));
+                soluc.place(pick(occupations), asigt::kClassTask, classes.text(row, asigt::CGRUP), teacher,
+                            classes.text(row, asigt::CAULA));
             }
         }
     }

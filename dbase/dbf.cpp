@@ -12,6 +12,8 @@
 #include "dbase/dbf_index.h"
 #include "dbase/dbf_layout.h"
 #include "platform/error.h"
+#include "platform/locks.h"
+#include "platform/process.h"
 
 namespace fs = std::filesystem;
 using platform::DateTime;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/locks.h"
 #include "text/text.h"
 
 namespace dbase {

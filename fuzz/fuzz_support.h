@@ -11,11 +11,13 @@
 #include "dbase/dbf.h"
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "runs/dialogs.h"
 #include "runs/main_window_state.h"
 #include "runs/run_frame.h"
 #include "runs/template_chooser.h"
 #include "schema/centre_document.h"
+#include "schema/workspace_tables.h"
 #include "to_itaca/import_run.h"
 #include "to_timetable/conversion_run.h"
 #include "xml/xml.h"
@@ -101,20 +103,18 @@ inline runs::RunOutcome convert(const fs::path& centre, const fs::path& work) {
 // that follow its row number, every fifth left unplaced.
 inline void writeSolutionFromAssignments(const fs::path& work) {
     dbase::DbfTable assignments = dbase::DbfTable::open(work / "ASIGT.DBF");
-    dbase::DbfTable solution = dbase::DbfTable::create(
-        work / "SOLUC.DBF", {dbase::FieldDef::text("ASIG", 10), dbase::FieldDef::text("TAREA", 10),
-                             dbase::FieldDef::integer("DIA"), dbase::FieldDef::integer("HORA"),
-                             dbase::FieldDef::text("CODGRUPO", 10), dbase::FieldDef::text("PROF", 10),
-                             dbase::FieldDef::text("AULA", 10)});
+    namespace soluc = schema::fields::soluc;
+    namespace asigt = schema::fields::asigt;
+    dbase::DbfTable solution = dbase::DbfTable::create(work / "SOLUC.DBF", schema::tables::SOLUC().fields);
     for (dbase::RecNo a : assignments.rows()) {
         const dbase::RecNo s = solution.append();
-        solution.setText(s, "ASIG", assignments.text(a, "CASIG"));
-        solution.setText(s, "TAREA", assignments.text(a, "CTAREA"));
-        solution.setInteger(s, "DIA", a % 5 == 0 ? 0 : 1 + a % 7);
-        solution.setInteger(s, "HORA", 1 + a % 9);
-        solution.setText(s, "CODGRUPO", assignments.text(a, "CGRUP"));
-        solution.setText(s, "PROF", assignments.text(a, "CPROF"));
-        solution.setText(s, "AULA", assignments.text(a, "CAULA"));
+        solution.setText(s, soluc::ASIG, assignments.text(a, asigt::CASIG));
+        solution.setText(s, soluc::TAREA, assignments.text(a, asigt::CTAREA));
+        solution.setInteger(s, soluc::DIA, a % 5 == 0 ? 0 : 1 + a % 7);
+        solution.setInteger(s, soluc::HORA, 1 + a % 9);
+        solution.setText(s, soluc::CODGRUPO, assignments.text(a, asigt::CGRUP));
+        solution.setText(s, soluc::PROF, assignments.text(a, asigt::CPROF));
+        solution.setText(s, soluc::AULA, assignments.text(a, asigt::CAULA));
     }
     assignments.close();
     solution.close();

@@ -1,3 +1,4 @@
+// Errors: what the XML and table layers throw, the refusal of input, and paths as messages show them.
 #pragma once
 
 #include <filesystem>

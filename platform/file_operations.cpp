@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "platform/files_system.h"
+#include "platform/system.h"
 
 namespace platform {
 namespace {

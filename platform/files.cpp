@@ -1,18 +1,17 @@
+// The files' logic that is the same on every system, over the primitives of files_posix.cpp or
+// files_win32.cpp.
 #include "platform/files.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <thread>
-#include <utility>
 
 #include "platform/error.h"
-#include "platform/files_system.h"
+#include "platform/process.h"
+#include "platform/system.h"
 #include "text/text.h"
 
 using text::asciiLower;
-using text::trimControl;
 
 namespace platform {
 
@@ -138,101 +137,6 @@ void removeFolder(const fs::path& path) {
     if (!fs::is_directory(fs::symlink_status(path, ec))) return removeFile(path);
     for (const fs::path& entry : folderEntries(path)) removeFolder(entry);
     removeFile(path);
-}
-
-FileLock::FileLock(FileLock&& other) noexcept : file_(std::exchange(other.file_, kNoFile)) {}
-
-FileLock& FileLock::operator=(FileLock&& other) noexcept {
-    if (this != &other) {
-        release();
-        file_ = std::exchange(other.file_, kNoFile);
-    }
-    return *this;
-}
-
-FileLock::~FileLock() {
-    release();
-}
-
-FileLock::FileLock(const fs::path& path, For purpose) {
-    Descriptor file(openToLock(path));
-    if (file.valid()) {
-        switch (lockExclusively(file.get())) {
-            case Lock::HeldElsewhere:
-                throw Held{};
-            case Lock::Unsupported:
-                break;
-            case Lock::Taken:
-                file_ = file.release();
-        }
-    }
-    if (purpose == For::Replacing && heldUnshared(path)) {
-        release();
-        throw Held{};
-    }
-}
-
-namespace {
-
-// The process id an owner wrote into its lock file. The owner writes it just after it locks the file,
-// so a file found empty is read again for a moment.
-std::string holderOf(NativeFile file) {
-    for (int attempt = 0; attempt < 20; ++attempt) {
-        char buffer[32];
-        const std::string text(
-            trimControl(std::string_view(buffer, readAtStart(file, buffer, sizeof buffer))));
-        if (!text.empty()) return text;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return "";
-}
-
-}  // namespace
-
-OwnedLockFile::OwnedLockFile(const fs::path& path) : path_(path) {
-    while (true) {
-        if (!proceed(Kind::Create, path)) return;
-        Descriptor file(openLockFile(path));
-        if ((!file.valid() && isLink(path)) || (file.valid() && !isRegularFile(file.get()))) {
-            throw Refusal(
-                "El archivo de bloqueo \"" + shown(path) +
-                "\" no es un archivo normal (es un enlace, una carpeta u otra cosa): el programa no "
-                "lo usa. Bórrelo y vuelva a empezar.");
-        }
-        if (!file.valid()) fail("No se puede crear el archivo", path, lastReason());
-        const Lock lock = lockExclusively(file.get());
-        if (lock == Lock::HeldElsewhere) throw Held{holderOf(file.get())};
-        // Lock::Unsupported, a file system without locks: go on unlocked rather than refuse every run.
-        if (lock == Lock::Taken && !sameFile(file.get(), path)) {
-            continue;  // the owner before us removed the file after we opened it: lock the new one
-        }
-        try {
-            if (proceed(Kind::Write, path) &&
-                !replaceContents(file.get(), std::to_string(currentProcessId()))) {
-                fail("No se puede escribir el archivo", path, lastReason());
-            }
-        } catch (const Error&) {
-            removeNow(path);  // still locked: no other run can have taken it
-            throw;
-        }
-        file_ = file.release();
-        return;
-    }
-}
-
-void FileLock::release() noexcept {
-    if (file_ != kNoFile) closeFile(file_);
-    file_ = kNoFile;
-}
-
-OwnedLockFile::~OwnedLockFile() {
-    if (file_ == kNoFile) return;
-    try {
-        removeFile(path_);
-    } catch (...) {
-        // Left behind, the file does no harm: the next owner takes it over.
-    }
-    closeFile(file_);
 }
 
 // Read straight into a string of the file's size; a file that grows meanwhile is read to its end.

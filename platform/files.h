@@ -1,5 +1,5 @@
-// The program's access to the operating system's files: lookups, the counted file operations every change
-// goes through, reading, locks, processes, local time and arguments.
+// The program's files: lookups, paths from text, reading, and the counted file operations every change
+// goes through, with their fault seam.
 #pragma once
 
 #include <cstddef>
@@ -25,9 +25,6 @@ std::vector<fs::path> folderEntries(const fs::path& dir);
 bool isPresent(const fs::path& path);
 // Whether `path` itself is a symbolic link (on Windows, a reparse point: a link or a junction).
 bool isLink(const fs::path& path);
-// The work folder of the system itself: "C:\\TTEMP" on Windows; none on Linux, where it is found through
-// Wine's prefix (see defaultWorkFolder).
-std::optional<fs::path> nativeWorkFolder();
 // The longest path the system takes, in the units of fs::path's native string (bytes on Linux, UTF-16
 // units on Windows).
 std::size_t longestPath();
@@ -106,62 +103,6 @@ public:
     std::size_t read(char* into, std::size_t size);
     // The file's size as the system tells it (0 when it cannot tell).
     std::size_t size() const;
-
-private:
-    fs::path path_;
-    NativeFile file_ = kNoFile;
-};
-
-struct DateTime {
-    int year, month, day, hour, minute, second;
-};
-DateTime localDateTime();
-
-long currentProcessId();
-
-// The program's arguments after its name, in UTF-8. Windows hands main() its arguments in the ANSI code
-// page, which cannot hold every file name: there they are read from the UTF-16 command line.
-std::vector<std::string> utf8Arguments(int argc, char** argv);
-bool processIsAlive(long pid);
-
-// An advisory operating-system lock on a file, held while the object lives. Best effort: it keeps a
-// second instance of this program off the file, not a Windows program under Wine.
-class FileLock {
-public:
-    // Replacing: on Windows the lock is also refused when another program holds the file open without
-    // sharing writing and deleting (the file could not be replaced); that program takes no lock of ours.
-    enum class For { Reading, Replacing };
-    // Thrown when another process holds the file; the caller says what the file is.
-    struct Held {};
-    FileLock() = default;
-    // Throws Held when another process holds the lock; a file that cannot be locked otherwise is left
-    // unlocked.
-    explicit FileLock(const fs::path& path, For purpose = For::Reading);
-    FileLock(FileLock&& other) noexcept;
-    FileLock& operator=(FileLock&& other) noexcept;
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    ~FileLock();
-    void release() noexcept;
-
-private:
-    NativeFile file_ = kNoFile;
-};
-
-// A lock file that one holder at a time owns, in this process or another: it holds the owner's process
-// id while owned, and is removed, still locked, when the owner lets it go.
-class OwnedLockFile {
-public:
-    // Thrown when another holder owns the file; `holder` is the process id the file names ("" when unknown).
-    struct Held {
-        std::string holder;
-    };
-    // A lock file that is a link, a folder or anything but a regular file is refused (platform::Refusal):
-    // it is never opened through a link.
-    explicit OwnedLockFile(const fs::path& path);
-    ~OwnedLockFile();
-    OwnedLockFile(const OwnedLockFile&) = delete;
-    OwnedLockFile& operator=(const OwnedLockFile&) = delete;
 
 private:
     fs::path path_;

@@ -1,18 +1,15 @@
 // The file primitives on Linux (POSIX).
 #include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
-#include <ctime>
 #include <optional>
 
 #include "platform/error.h"
 #include "platform/files.h"
-#include "platform/files_system.h"
+#include "platform/system.h"
 
 namespace platform {
 
@@ -42,51 +39,6 @@ void writeAll(int fd, std::string_view bytes, const fs::path& path) {
 
 void closeFile(NativeFile file) {
     ::close(file);
-}
-
-NativeFile openToLock(const fs::path& path) {
-    return ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-}
-
-// Never through a link (ELOOP), and without waiting on anything but a regular file.
-NativeFile openLockFile(const fs::path& path) {
-    return ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-}
-
-bool isRegularFile(NativeFile file) {
-    struct stat opened {};
-    return ::fstat(file, &opened) == 0 && S_ISREG(opened.st_mode);
-}
-
-// Another program's use of a file never keeps it from being replaced (renamed over) on Linux.
-bool heldUnshared(const fs::path&) {
-    return false;
-}
-
-Lock lockExclusively(NativeFile file) {
-    if (::flock(file, LOCK_EX | LOCK_NB) == 0) return Lock::Taken;
-    return errno == EWOULDBLOCK ? Lock::HeldElsewhere : Lock::Unsupported;
-}
-
-std::size_t readAtStart(NativeFile file, char* buffer, std::size_t size) {
-    const ssize_t n = ::pread(file, buffer, size, 0);
-    return n > 0 ? static_cast<std::size_t>(n) : 0;
-}
-
-bool sameFile(NativeFile file, const fs::path& path) {
-    struct stat opened {
-    }, named{};
-    return ::fstat(file, &opened) == 0 && ::stat(path.c_str(), &named) == 0 &&
-           opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
-}
-
-bool replaceContents(NativeFile file, std::string_view bytes) {
-    return ::ftruncate(file, 0) == 0 &&
-           ::pwrite(file, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
-}
-
-void removeNow(const fs::path& path) {
-    ::remove(path.c_str());
 }
 
 }  // namespace os
@@ -178,30 +130,6 @@ void removeFile(const fs::path& path) {
     // Asked first: a read-only disk refuses even to remove what is not there.
     if (!isPresent(path)) return;
     if (::remove(path.c_str()) != 0 && errno != ENOENT) fail("No se puede borrar", path, lastReason());
-}
-
-DateTime localDateTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
-}
-
-long currentProcessId() {
-    return static_cast<long>(::getpid());
-}
-
-std::vector<std::string> utf8Arguments(int argc, char** argv) {
-    return std::vector<std::string>(argv + 1, argv + argc);
-}
-
-bool processIsAlive(long pid) {
-    if (pid <= 0) return false;
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
-
-std::optional<fs::path> nativeWorkFolder() {
-    return std::nullopt;
 }
 
 }  // namespace platform

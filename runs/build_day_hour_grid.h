@@ -1,3 +1,4 @@
+// The day and hour grid, the step both runs end with: DIASHORAST rebuilt for the chosen template.
 #pragma once
 
 #include "runs/run_context.h"

@@ -91,4 +91,13 @@ const TableLayout& DIASHORAST() {
     return layout;
 }
 
+const TableLayout& SOLUC() {
+    using namespace fields;
+    static const TableLayout layout{
+        soluc::table,
+        {text(soluc::ASIG, 10), text(soluc::TAREA, 10), integer(soluc::DIA), integer(soluc::HORA),
+         text(soluc::CODGRUPO, 10), text(soluc::PROF, 10), text(soluc::AULA, 10)}};
+    return layout;
+}
+
 }  // namespace schema::tables

@@ -98,6 +98,11 @@ inline constexpr Field CLAVE = "CLAVE";
 inline constexpr Field CLAVECURSO = "CLAVECURSO";
 inline constexpr Field CTAREA = "CTAREA";
 inline constexpr Field ASIG_ITACA = "ASIG_ITACA";
+
+// What every class assignment is written with: a session pattern until the occupations step writes every
+// SESIONES from HORAS, and the task code of a class, which SOLUC gives back in TAREA.
+inline const text::AnsiString kClassSessions("1111");
+inline const text::AnsiString kClassTask("*479");
 }  // namespace asigt
 
 // DIASHORAST: the day and hour grid of the chosen template.
@@ -138,6 +143,10 @@ const TableLayout& CURSOST();
 const TableLayout& GRUPOST();
 const TableLayout& ASIGT();
 const TableLayout& DIASHORAST();
+// SOLUC as this program's own tools write one (the bench's generator, the fuzz targets, the tests): the
+// fields importar reads, DIA and HORA as integers. The timetable program's may hold more fields, of other
+// types; importar reads only these, by name.
+const TableLayout& SOLUC();
 }  // namespace tables
 
 }  // namespace schema

@@ -185,10 +185,10 @@ private:
             assignments_.setText(row, field, groups_.text(*group, field));
         }
         assignments_.setNumber(row, asigt::HORAS, 1);
-        assignments_.setText(row, asigt::SESIONES, AnsiString("1111"));
+        assignments_.setText(row, asigt::SESIONES, asigt::kClassSessions);
         run_.writeCode(assignments_, row, asigt::CLAVE, line.group);
         run_.writeCode(assignments_, row, asigt::CLAVECURSO, line.course);
-        assignments_.setText(row, asigt::CTAREA, AnsiString("*479"));
+        assignments_.setText(row, asigt::CTAREA, asigt::kClassTask);
         run_.writeCode(assignments_, row, asigt::ASIG_ITACA, line.subject);
         touched_.add(row);
         run_.groupLines.add("aplicadas");

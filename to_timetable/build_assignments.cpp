@@ -73,9 +73,9 @@ void BuildAssignments(ConversionContext& run) {
             assignments.setText(row, CAULA, AnsiString());
             for (const Copied& field : copied) assignments.setText(row, field.to, groups.text(g, field.from));
             assignments.setNumber(row, HORAS, 4);
-            assignments.setText(row, SESIONES, AnsiString("1111"));
+            assignments.setText(row, SESIONES, asigt::kClassSessions);
             run.writeCode(assignments, row, asigt::CLAVECURSO, course);
-            assignments.setText(row, CTAREA, AnsiString("*479"));
+            assignments.setText(row, CTAREA, asigt::kClassTask);
             run.writeCode(assignments, row, asigt::ASIG_ITACA, subject.attribute(contenido::codigo));
         }
     }

@@ -1,3 +1,4 @@
+// SESIONES, the session pattern: a count of weekly periods laid out as blocks of sessions.
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/process.h"
 
 using platform::DateTime;
 using platform::folderEntries;

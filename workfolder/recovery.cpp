@@ -1,6 +1,7 @@
 // The recovery of what runs that were cut short left in the work folder, at the start of every run.
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "workfolder/run_leftovers.h"
 
 using platform::currentProcessId;

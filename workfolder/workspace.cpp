@@ -5,6 +5,8 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/locks.h"
+#include "platform/process.h"
 #include "workfolder/backups.h"
 #include "workfolder/run_leftovers.h"
 
@@ -21,7 +23,6 @@ using platform::flushFolder;
 using platform::isLink;
 using platform::isPresent;
 using platform::longestPath;
-using platform::nativeWorkFolder;
 using platform::OwnedLockFile;
 using platform::pathFromUtf8;
 using platform::readWholeFile;
@@ -92,17 +93,6 @@ std::optional<fs::path> findWorkFolder(const fs::path& path) {
         return *found;
     }
     return std::nullopt;
-}
-
-fs::path defaultWorkFolder(const std::optional<std::string>& winePrefix, const fs::path& home) {
-    if (auto native = nativeWorkFolder()) return *native;
-    const fs::path prefix = winePrefix && !winePrefix->empty() ? fs::path(*winePrefix) : home / ".wine";
-    const fs::path devices = prefix / "dosdevices";
-    std::error_code ec;
-    fs::path drive = prefix / "drive_c";
-    const fs::path link = fs::read_symlink(devices / "c:", ec);
-    if (!ec) drive = link.is_absolute() ? link : devices / link;
-    return findCaseInsensitive(drive, "TTEMP").value_or(drive / "TTEMP");
 }
 
 Workspace::Workspace(const fs::path& workFolder, RunMode mode)

@@ -11,15 +11,10 @@
 #include <vector>
 
 #include "dbase/dbf.h"
+#include "platform/locks.h"
 #include "schema/workspace_tables.h"
 
 namespace workfolder {
-
-// The work folder as a Windows program under Wine sees "C:\TTEMP": the target of
-// `<prefix>/dosdevices/c:` (normally `<prefix>/drive_c`), then TTEMP in any letter case. `winePrefix` is
-// the WINEPREFIX setting when there is one; the prefix is `~/.wine` otherwise.
-std::filesystem::path defaultWorkFolder(const std::optional<std::string>& winePrefix,
-                                        const std::filesystem::path& home);
 
 // The work folder, found whatever the letter case of its last name; nullopt when there is none.
 std::optional<std::filesystem::path> findWorkFolder(const std::filesystem::path& workFolder);

@@ -1,3 +1,4 @@
+// The panels of the Qt window: frames painted with a vertical gradient.
 #pragma once
 
 #include <QColor>

@@ -1,16 +1,15 @@
 // TransTavelinoItaca: the window, standalone or embedded in the timetable program's window.
 #include <QApplication>
-#include <QFile>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <cstdio>
 #include <exception>
 
+#include "platform/work_folder.h"
 #include "shell/qt/dialogs.h"
 #include "shell/qt/text.h"
 #include "shell/qt/tmform.h"
 #include "shell/window_rules.h"
-#include "workfolder/workspace.h"
 
 namespace {
 
@@ -55,10 +54,7 @@ int main(int argc, char** argv) {
     QTranslator qtSpanish;
     shell::installSpanish(app, qtSpanish);
 
-    const QByteArray prefix = qgetenv("WINEPREFIX");
-    const auto workFolder = workfolder::defaultWorkFolder(
-        prefix.isEmpty() ? std::nullopt : std::optional<std::string>(prefix.toStdString()),
-        std::filesystem::path(QFile::encodeName(qEnvironmentVariable("HOME")).toStdString()));
+    const std::filesystem::path workFolder = platform::defaultWorkFolder();
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/work_folder.h"
 #include "shell/win32/gradient_panel.h"
 #include "shell/win32/message_box.h"
 #include "shell/win32/tmform.h"
 #include "shell/win32/tplantillas.h"
 #include "shell/win32/ui.h"
 #include "shell/window_rules.h"
-#include "workfolder/workspace.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     shell::win32::registerChooserClass(instance);
     shell::win32::registerMainClass(instance);
     shell::setHelpFolder(programFolder());
-    shell::win32::createMainWindow(platform::utf8Arguments(0, nullptr),
-                                   workfolder::defaultWorkFolder(std::nullopt, ""), programFolder());
+    shell::win32::createMainWindow(platform::utf8Arguments(0, nullptr), platform::defaultWorkFolder(),
+                                   programFolder());
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
         if (shell::win32::isFormMessage(message)) continue;

@@ -7,6 +7,7 @@
 
 #include "dbase/dbf.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "tests/batch/batch_fixture.h"
 #include "tests/support/centre_fixture.h"
 #include "workfolder/workspace.h"

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/files.h"
+#include "platform/locks.h"
 #include "tests/batch/batch_fixture.h"
 
 namespace {

@@ -9,6 +9,8 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/locks.h"
+#include "platform/process.h"
 #include "tests/support/dbf_bytes.h"
 #include "tests/support/files.h"
 
@@ -67,7 +69,8 @@ TEST(Dbf, WritesTheLevel7LayoutByteForByte) {
         {"NOMBRE", 'C', 6}, {"ACTIVO", 'L', 1}, {"CUENTA", 'N', 11, 0}, {"HORAS", 'N', 20, 4}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const std::string d = bytes.substr(68 + 48 * i, 48);
-        EXPECT_EQ(d.substr(0, 32), expected[i].name + std::string(32 - expected[i].name.size(), '\0'));
+        EXPECT_EQ(d.substr(0, 32),
+                  std::string(expected[i].name) + std::string(32 - expected[i].name.size(), '\0'));
         EXPECT_EQ(d[32], expected[i].type);
         EXPECT_EQ(d[33], expected[i].length);
         EXPECT_EQ(d[34], expected[i].decimals);

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "platform/files.h"
+#include "platform/process.h"
 #include "runs/restore_run.h"
 #include "schema/literals.h"
 #include "tests/support/files.h"

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testing_support {
@@ -17,7 +18,7 @@ inline std::string le16(std::uint16_t v) {
 }
 
 struct RawField {
-    std::string name;
+    std::string_view name;  // a literal or a name constant: it outlives the table built
     char type;
     int length;
     int decimals = 0;

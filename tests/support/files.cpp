@@ -13,6 +13,7 @@
 #endif
 
 #include "platform/files.h"
+#include "platform/process.h"
 
 namespace testing_support {
 

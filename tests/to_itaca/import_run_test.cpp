@@ -6,9 +6,11 @@
 #include <regex>
 
 #include "platform/files.h"
+#include "platform/locks.h"
 #include "runs/restore_run.h"
 #include "tests/support/conversion_fixture.h"
 #include "tests/support/dbf_bytes.h"
+#include "tests/support/soluc.h"
 #include "tests/support/xml_read.h"
 
 namespace {
@@ -16,6 +18,7 @@ namespace {
 using namespace testing_support;
 using namespace std::string_literals;
 namespace fs = std::filesystem;
+namespace soluc = schema::fields::soluc;
 using Attributes = std::vector<std::pair<std::string, std::string>>;
 using runs::RunOutcome;
 
@@ -37,11 +40,6 @@ std::string school(const std::string& extraGroups = "") {
            extraGroups + "</grupos>";
 }
 
-struct SolucRow {
-    std::string asig, tarea;
-    int dia, hora;
-    std::string grupo, prof, aula;
-};
 const SolucRow kClass{"MAT1", "*479", 3, 3, "1ESOA", "GLA", "A101"};
 const SolucRow kOccupation{"*DIA", "*DIA", 5, 2, "", "GLA", ""};
 
@@ -64,26 +62,9 @@ struct Import {
         EXPECT_EQ(conversion.report.outcome, RunOutcome::Finished);
     }
 
-    // SOLUC as a level-7 table of our own engine, HORA a number field.
+    // SOLUC as a level-7 table of our own engine.
     void writeSoluc(const std::vector<SolucRow>& rows) {
-        auto t = dbase::DbfTable::create(work / "SOLUC.DBF", {dbase::FieldDef::text("ASIG", 10),
-                                                              dbase::FieldDef::text("TAREA", 10),
-                                                              {"DIA", 'N', 2, 0},
-                                                              {"HORA", 'N', 3, 0},
-                                                              dbase::FieldDef::text("CODGRUPO", 10),
-                                                              dbase::FieldDef::text("PROF", 10),
-                                                              dbase::FieldDef::text("AULA", 10)});
-        for (const SolucRow& r : rows) {
-            const auto row = t.append();
-            t.setText(row, "ASIG", text::AnsiString::fromUtf8(r.asig));
-            t.setText(row, "TAREA", text::AnsiString::fromUtf8(r.tarea));
-            t.setInteger(row, "DIA", r.dia);
-            t.setInteger(row, "HORA", r.hora);
-            t.setText(row, "CODGRUPO", text::AnsiString::fromUtf8(r.grupo));
-            t.setText(row, "PROF", text::AnsiString::fromUtf8(r.prof));
-            t.setText(row, "AULA", text::AnsiString::fromUtf8(r.aula));
-        }
-        t.close();
+        testing_support::writeSoluc(work / "SOLUC.DBF", rows);
     }
 
     RunOutcome run() {
@@ -218,8 +199,9 @@ TEST(ImportRun, AnEmptySolucGivesEmptySectionsAndReplacesAnOlderResult) {
 
 // HORA is read by value whatever its field type; its text form is the key into DIASHORAST.
 TEST(ImportRun, HoraIsReadWhateverItsFieldType) {
-    const std::vector<RawField> common = {{"ASIG", 'C', 10},     {"TAREA", 'C', 10}, {"DIA", 'N', 2},
-                                          {"CODGRUPO", 'C', 10}, {"PROF", 'C', 10},  {"AULA", 'C', 10}};
+    const std::vector<RawField> common = {{soluc::ASIG, 'C', 10}, {soluc::TAREA, 'C', 10},
+                                          {soluc::DIA, 'N', 2},   {soluc::CODGRUPO, 'C', 10},
+                                          {soluc::PROF, 'C', 10}, {soluc::AULA, 'C', 10}};
     const std::string head = " " + padded("MAT1", 10) + padded("*479", 10) + " 3" + padded("1ESOA", 10) +
                              padded("GLA", 10) + padded("A101", 10);
     struct Case {
@@ -228,11 +210,11 @@ TEST(ImportRun, HoraIsReadWhateverItsFieldType) {
         std::string value;
         bool level7;
     };
-    const Case cases[] = {{"N", {"HORA", 'N', 5, 2}, " 3.00", false},
-                          {"F", {"HORA", 'F', 6, 1}, "   3.0", false},
-                          {"C holding digits", {"HORA", 'C', 4}, "3   ", false},
-                          {"I, level 7", {"HORA", 'I', 4}, "\x80\x00\x00\x03"s, true},
-                          {"I, dBase III", {"HORA", 'I', 4}, "\x03\x00\x00\x00"s, false}};
+    const Case cases[] = {{"N", {soluc::HORA, 'N', 5, 2}, " 3.00", false},
+                          {"F", {soluc::HORA, 'F', 6, 1}, "   3.0", false},
+                          {"C holding digits", {soluc::HORA, 'C', 4}, "3   ", false},
+                          {"I, level 7", {soluc::HORA, 'I', 4}, "\x80\x00\x00\x03"s, true},
+                          {"I, dBase III", {soluc::HORA, 'I', 4}, "\x03\x00\x00\x00"s, false}};
     for (const Case& k : cases) {
         Import e;
         auto fields = common;
@@ -385,14 +367,14 @@ TEST(ImportRun, AFailingImportLeavesTheWorkFolderAsItWasAndWritesNoDocument) {
         {"truncated", "\x03\x7E\x0C\x0B\x05\x00", "SOLUC.DBF"},
         {"not a dBase file", std::string(200, 'x'), "no es una tabla dBase"},
         {"a field missing",
-         buildLevel3({{"ASIG", 'C', 10},
-                      {"TAREA", 'C', 10},
-                      {"DIA", 'N', 2},
-                      {"HORA", 'N', 3},
-                      {"CODGRUPO", 'C', 10},
-                      {"PROF", 'C', 10}},
+         buildLevel3({{soluc::ASIG, 'C', 10},
+                      {soluc::TAREA, 'C', 10},
+                      {soluc::DIA, 'N', 2},
+                      {soluc::HORA, 'N', 3},
+                      {soluc::CODGRUPO, 'C', 10},
+                      {soluc::PROF, 'C', 10}},
                      {}),
-         "AULA"},
+         soluc::AULA.data()},
         {"held by another program", "", "otro programa"},
     };
     for (const Case& k : cases) {

@@ -8,6 +8,7 @@
 #endif
 
 #include "platform/error.h"
+#include "platform/process.h"
 #include "tests/support/files.h"
 #include "workfolder/backups.h"
 
@@ -294,23 +295,6 @@ TEST(Workspace, AMissingOrReadOnlyFolderIsAClearError) {
     ::waitpid(child, &status, 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
 #endif
-}
-
-TEST(Workspace, TheDefaultWorkFolderIsWhereWineSeesDriveC) {
-#ifdef _WIN32
-    EXPECT_EQ(defaultWorkFolder("C:\\elsewhere", "C:\\users\\x"), fs::path("C:\\TTEMP"));
-    GTEST_SKIP() << "Windows itself has no Wine prefix";
-#endif
-    TempDir dir;
-    const fs::path prefix = dir / "prefix";
-    fs::create_directories(prefix / "dosdevices");
-    fs::create_directories(prefix / "elsewhere" / "ttemp");
-    EXPECT_EQ(defaultWorkFolder(prefix.string(), "/home/x"), prefix / "drive_c" / "TTEMP");
-    fs::create_directory_symlink("../elsewhere", prefix / "dosdevices" / "c:");
-    EXPECT_EQ(defaultWorkFolder(prefix.string(), "/home/x"),
-              prefix / "dosdevices" / "../elsewhere" / "ttemp");
-    EXPECT_EQ(defaultWorkFolder(std::nullopt, dir.path()), dir / ".wine" / "drive_c" / "TTEMP");
-    EXPECT_EQ(defaultWorkFolder(std::string(), dir.path()), dir / ".wine" / "drive_c" / "TTEMP");
 }
 
 }  // namespace

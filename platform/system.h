@@ -1,6 +1,6 @@
-// What platform/files.cpp asks of the operating system, given by files_posix.cpp on Linux and by
-// files_win32.cpp on Windows (CMake builds one of them), and the few pieces the three files share. Only
-// platform/ includes it.
+// What the shared files of platform/ (files.cpp, locks.cpp) ask of the operating system, given by the
+// _posix files on Linux and by the _win32 files on Windows (CMake builds one of each pair), and the few
+// pieces they all share. Only platform/ includes it.
 #pragma once
 
 #include <cstddef>
@@ -46,6 +46,8 @@ public:
 private:
     NativeFile file_;
 };
+
+// The lock primitives (locks_posix.cpp, locks_win32.cpp).
 
 // What an attempt to lock a file exclusively found.
 enum class Lock { Taken, HeldElsewhere, Unsupported };
