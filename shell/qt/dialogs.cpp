@@ -13,7 +13,7 @@
 #include "shell/qt/tplantillas.h"
 #include "shell/window_rules.h"
 
-namespace shell {
+namespace shell::qt {
 
 void installSpanish(QApplication& app, QTranslator& translator) {
     if (translator.load(QLocale(QLocale::Spanish, QLocale::Spain), "qtbase", "_",
@@ -71,4 +71,4 @@ void QtDialogs::fail(const std::string& message) {
     errorBox(parent_, QString::fromStdString(message));
 }
 
-}  // namespace shell
+}  // namespace shell::qt

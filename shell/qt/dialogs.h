@@ -12,7 +12,7 @@ class QApplication;
 class QTranslator;
 class QWidget;
 
-namespace shell {
+namespace shell::qt {
 
 // Qt's own texts (the open dialog, "Mostrar detalles...") in Spanish, from Qt's translations.
 void installSpanish(QApplication& app, QTranslator& translator);
@@ -36,4 +36,4 @@ private:
     bool busy_ = false;
 };
 
-}  // namespace shell
+}  // namespace shell::qt

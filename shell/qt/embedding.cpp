@@ -9,7 +9,7 @@
 #include <cstdlib>
 #endif
 
-namespace shell {
+namespace shell::qt {
 namespace {
 
 // QWindow::fromWinId gives a window for any number, so the X server is asked whether it names one.
@@ -44,4 +44,4 @@ bool embedInto(QWidget& window, WId host) {
     return true;
 }
 
-}  // namespace shell
+}  // namespace shell::qt

@@ -5,10 +5,10 @@
 #include <QWidget>
 #include <optional>
 
-namespace shell {
+namespace shell::qt {
 
 // Makes `window` a borderless child of the host at (0,0). False when the handle names no window the
 // windowing system can embed into (on Linux: no X11 window); the window then stays a top-level window.
 bool embedInto(QWidget& window, WId host);
 
-}  // namespace shell
+}  // namespace shell::qt

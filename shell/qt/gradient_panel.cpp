@@ -3,7 +3,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 
-namespace shell {
+namespace shell::qt {
 
 GradientPanel::GradientPanel(const QColor& top, const QColor& bottom, QWidget* parent)
     : QFrame(parent), top_(top), bottom_(bottom) {
@@ -21,4 +21,4 @@ void GradientPanel::paintEvent(QPaintEvent* event) {
     QFrame::paintEvent(event);
 }
 
-}  // namespace shell
+}  // namespace shell::qt

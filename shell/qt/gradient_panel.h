@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QFrame>
 
-namespace shell {
+namespace shell::qt {
 
 // A panel filled with a vertical linear gradient.
 class GradientPanel : public QFrame {
@@ -18,4 +18,4 @@ private:
     QColor top_, bottom_;
 };
 
-}  // namespace shell
+}  // namespace shell::qt

@@ -10,7 +10,7 @@
 #include "shell/qt/text.h"
 #include "shell/window_rules.h"
 
-namespace shell {
+namespace shell::qt {
 
 void setHelpContext(QWidget* widget, int context) {
     widget->setProperty(kHelpContext, context);
@@ -50,4 +50,4 @@ void installHelpKey(QWidget* window) {
     });
 }
 
-}  // namespace shell
+}  // namespace shell::qt

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace shell {
+namespace shell::qt {
 
 inline const char* const kHelpContext = "helpContext";
 
@@ -20,4 +20,4 @@ void showHelp(QWidget* parent, int context);
 // F1 in `window` opens the help at the help context of the focused control.
 void installHelpKey(QWidget* window);
 
-}  // namespace shell
+}  // namespace shell::qt

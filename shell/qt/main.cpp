@@ -50,18 +50,18 @@ int main(int argc, char** argv) {
     }
 #endif
     QApplication app(argc, argv);
-    QApplication::setApplicationName(shell::qtText(shell::kApplicationTitle));
+    QApplication::setApplicationName(shell::qt::qtText(shell::kApplicationTitle));
     QTranslator qtSpanish;
-    shell::installSpanish(app, qtSpanish);
+    shell::qt::installSpanish(app, qtSpanish);
 
     const std::filesystem::path workFolder = platform::defaultWorkFolder();
 
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    const std::filesystem::path programFolder = shell::pathFromQt(QApplication::applicationDirPath());
+    const std::filesystem::path programFolder = shell::qt::pathFromQt(QApplication::applicationDirPath());
     shell::setHelpFolder(programFolder);
-    shell::TMForm window(arguments, workFolder, programFolder);
-    QObject::connect(&window, &shell::TMForm::closed, &app, [] { QApplication::exit(0); });
+    shell::qt::TMForm window(arguments, workFolder, programFolder);
+    QObject::connect(&window, &shell::qt::TMForm::closed, &app, [] { QApplication::exit(0); });
     window.show();
     return app.exec();
 }

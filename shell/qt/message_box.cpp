@@ -12,7 +12,7 @@
 #include "shell/controls.h"
 #include "shell/qt/text.h"
 
-namespace shell {
+namespace shell::qt {
 
 void informBox(QWidget* parent, const QString& text, const QString& details) {
     QMessageBox box(QMessageBox::NoIcon, qtText(kApplicationTitle), text, QMessageBox::NoButton, parent);
@@ -55,4 +55,4 @@ void errorBox(QWidget* parent, const QString& text) {
     box.exec();
 }
 
-}  // namespace shell
+}  // namespace shell::qt

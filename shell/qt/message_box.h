@@ -5,7 +5,7 @@
 
 class QWidget;
 
-namespace shell {
+namespace shell::qt {
 
 // A plain box with the application title and one button "Aceptar".
 void informBox(QWidget* parent, const QString& text, const QString& details = {});
@@ -14,4 +14,4 @@ bool questionBox(QWidget* parent, const QString& title, const QString& text, boo
 // An error, with the application title and "Aceptar".
 void errorBox(QWidget* parent, const QString& text);
 
-}  // namespace shell
+}  // namespace shell::qt

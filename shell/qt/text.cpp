@@ -2,10 +2,10 @@
 
 #include <QFile>
 
-namespace shell {
+namespace shell::qt {
 
 std::filesystem::path pathFromQt(const QString& path) {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
-}  // namespace shell
+}  // namespace shell::qt

@@ -9,7 +9,7 @@
 
 #include "text/text.h"
 
-namespace shell {
+namespace shell::qt {
 
 // A text of the program's own (UTF-8 source), such as the controls' captions.
 inline QString qtText(std::string_view utf8) {
@@ -26,4 +26,4 @@ inline QString toQt(const std::filesystem::path& path) {
 }
 std::filesystem::path pathFromQt(const QString& path);
 
-}  // namespace shell
+}  // namespace shell::qt

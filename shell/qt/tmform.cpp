@@ -16,20 +16,20 @@
 #include "shell/qt/gradient_panel.h"
 #include "shell/qt/help.h"
 #include "shell/qt/message_box.h"
-#include "shell/qt/table_widgets.h"
+#include "shell/qt/table_controls.h"
 #include "shell/qt/text.h"
 #include "shell/window_rules.h"
 #include "text/text.h"
 #include "to_itaca/import_run.h"
 #include "to_timetable/conversion_run.h"
 
-namespace shell {
+namespace shell::qt {
 namespace {
 
 namespace mw = main_window;
 
 QLabel* titleLabel(const Control& control, QWidget* parent) {
-    QLabel* label = shell::label(control, parent);
+    QLabel* label = qt::label(control, parent);
     label->setWordWrap(true);
     QFont font = label->font();
     font.setBold(true);
@@ -205,4 +205,4 @@ void TMForm::closeEvent(QCloseEvent* event) {
     emit closed();
 }
 
-}  // namespace shell
+}  // namespace shell::qt

@@ -14,7 +14,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-namespace shell {
+namespace shell::qt {
 
 class GradientPanel;
 
@@ -62,4 +62,4 @@ private:
     bool embeddedInHost_ = false;
 };
 
-}  // namespace shell
+}  // namespace shell::qt

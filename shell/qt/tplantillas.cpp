@@ -13,10 +13,10 @@
 #include "shell/controls.h"
 #include "shell/qt/gradient_panel.h"
 #include "shell/qt/help.h"
-#include "shell/qt/table_widgets.h"
+#include "shell/qt/table_controls.h"
 #include "shell/qt/text.h"
 
-namespace shell {
+namespace shell::qt {
 namespace {
 
 namespace cw = chooser_window;
@@ -124,4 +124,4 @@ void TPlantillas::showModel() {
     for (const auto& entry : model_.sessions()) ListBox1->addItem(toQt(entry));
 }
 
-}  // namespace shell
+}  // namespace shell::qt

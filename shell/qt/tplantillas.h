@@ -10,7 +10,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-namespace shell {
+namespace shell::qt {
 
 class TPlantillas : public QDialog {
     Q_OBJECT
@@ -34,4 +34,4 @@ private:
     QListWidget* ListBox1;
 };
 
-}  // namespace shell
+}  // namespace shell::qt

@@ -1,6 +1,7 @@
 #include "shell/win32/gradient_panel.h"
 
-#include "shell/win32/ui.h"
+#include "shell/win32/forms.h"
+#include "shell/win32/table_controls.h"
 
 namespace shell::win32 {
 namespace {
@@ -107,6 +108,10 @@ HWND createPanel(HWND parent, const Control& control, const unsigned (&colours)[
 void stretchPanel(HWND panel, int width) {
     const RECT area = placeInParent(panel);
     ::MoveWindow(panel, 0, area.top, width, area.bottom - area.top, TRUE);  // its gradient follows its size
+}
+
+COLORREF colourRef(unsigned rgb) {
+    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
 }
 
 }  // namespace shell::win32

@@ -14,6 +14,9 @@ HWND createPanel(HWND parent, const Control& control, const unsigned (&colours)[
 // A panel moved to the left edge of its window and made `width` wide (pixels), its gradient with it.
 void stretchPanel(HWND panel, int width);
 
+// A colour of the table (0xRRGGBB) as Windows takes it.
+COLORREF colourRef(unsigned rgb);
+
 // WM_CTLCOLORSTATIC of a label over a gradient: the text in `rgb` when given, over the background its
 // panel gives it.
 LRESULT labelColours(HDC dc, const unsigned* rgb = nullptr);

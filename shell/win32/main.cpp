@@ -11,9 +11,9 @@
 #include "platform/work_folder.h"
 #include "shell/win32/gradient_panel.h"
 #include "shell/win32/message_box.h"
+#include "shell/win32/modal.h"
 #include "shell/win32/tmform.h"
 #include "shell/win32/tplantillas.h"
-#include "shell/win32/ui.h"
 #include "shell/window_rules.h"
 
 namespace {

@@ -7,11 +7,14 @@
 #include "runs/main_window_state.h"
 #include "shell/controls.h"
 #include "shell/win32/dialogs.h"
+#include "shell/win32/dpi.h"
+#include "shell/win32/embedding.h"
+#include "shell/win32/forms.h"
 #include "shell/win32/gradient_panel.h"
 #include "shell/win32/help.h"
 #include "shell/win32/message_box.h"
+#include "shell/win32/table_controls.h"
 #include "shell/win32/text.h"
-#include "shell/win32/ui.h"
 #include "shell/window_rules.h"
 #include "to_itaca/import_run.h"
 #include "to_timetable/conversion_run.h"
@@ -74,21 +77,11 @@ void build(Form& f) {
 // Embedded, the window looks once a second whether the host's window is still there, and ends with it.
 constexpr UINT_PTR kHostWatch = 1;
 
-// A handle the timetable program passed: the window becomes its child at (0,0), without a frame.
-bool embedInto(Form& f, std::uint64_t host) {
-    HWND window = f.window;
-    HWND parent = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(host));
-    if (!::IsWindow(parent)) return false;
-    RECT client;
-    ::GetClientRect(window, &client);
-    ::SetWindowLongPtrW(window, GWL_STYLE, WS_CHILD | WS_CLIPSIBLINGS | WS_CLIPCHILDREN);
-    ::SetWindowLongPtrW(window, GWL_EXSTYLE, WS_EX_CONTROLPARENT);
-    ::SetParent(window, parent);
-    ::SetWindowPos(window, nullptr, 0, 0, client.right, client.bottom, SWP_NOZORDER | SWP_FRAMECHANGED);
-    followDpi(window, dpiOf(window));  // the host's, when its monitor's is another
-    ::SetTimer(window, kHostWatch, 1000, nullptr);
-    f.dialogs.setHost(parent);
-    return true;
+// A handle the timetable program passed: the window becomes its child, and the boxes the host's.
+void embedIn(Form& f, std::uint64_t host) {
+    if (!embedInto(f.window, host)) return;
+    ::SetTimer(f.window, kHostWatch, 1000, nullptr);
+    f.dialogs.setHost(::GetParent(f.window));
 }
 
 // Embedded, the one panel shown fills the window's width, as in the Qt window: its title widens and its
@@ -108,7 +101,7 @@ void FormCreate(Form& f, const std::vector<std::string>& arguments) {
     const StartMode mode = startModeOf(arguments);
     if (!mode.embedded) return;
     f.state.embedded = true;
-    if (mode.host) embedInto(f, *mode.host);
+    if (mode.host) embedIn(f, *mode.host);
     ::ShowWindow(f.Draw3D2, mode.showExport ? SW_SHOW : SW_HIDE);
     ::ShowWindow(f.Draw3D3, mode.showImport ? SW_SHOW : SW_HIDE);
     if (mode.showExport != mode.showImport) {

@@ -5,10 +5,13 @@
 #include <algorithm>
 
 #include "shell/controls.h"
+#include "shell/win32/dpi.h"
+#include "shell/win32/forms.h"
 #include "shell/win32/gradient_panel.h"
 #include "shell/win32/help.h"
+#include "shell/win32/modal.h"
+#include "shell/win32/table_controls.h"
 #include "shell/win32/text.h"
-#include "shell/win32/ui.h"
 
 namespace shell::win32 {
 namespace {

@@ -23,7 +23,7 @@
 #include "shell/window_rules.h"
 #include "tests/support/centre_fixture.h"
 
-namespace shell {
+namespace shell::qt {
 namespace {
 
 using namespace testing_support;
@@ -515,7 +515,7 @@ TEST(Window, EmbeddedTheProgramBecomesAChildOfTheHostWindow) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace shell::qt
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
@@ -523,7 +523,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QTranslator qtSpanish;
-    shell::installSpanish(app, qtSpanish);
+    shell::qt::installSpanish(app, qtSpanish);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

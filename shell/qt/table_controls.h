@@ -9,7 +9,7 @@
 #include "shell/qt/help.h"
 #include "shell/qt/text.h"
 
-namespace shell {
+namespace shell::qt {
 
 template <typename Widget>
 Widget* made(const Control& control, QWidget* parent) {
@@ -19,10 +19,7 @@ Widget* made(const Control& control, QWidget* parent) {
     return widget;
 }
 
-inline QLabel* label(const Control& control, QWidget* parent) {
-    auto* widget = made<QLabel>(control, parent);
-    widget->setText(qtText(control.text));
-    return widget;
-}
+// A label with the table's text.
+QLabel* label(const Control& control, QWidget* parent);
 
-}  // namespace shell
+}  // namespace shell::qt

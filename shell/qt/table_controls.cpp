@@ -1,0 +1,11 @@
+#include "shell/qt/table_controls.h"
+
+namespace shell::qt {
+
+QLabel* label(const Control& control, QWidget* parent) {
+    auto* widget = made<QLabel>(control, parent);
+    widget->setText(qtText(control.text));
+    return widget;
+}
+
+}  // namespace shell::qt
