@@ -44,6 +44,9 @@ bool BatchDialogs::confirm(runs::Question question, const text::AnsiString& text
             yes = options_.plantilla.has_value();
             if (yes) printLines(err_, text::AnsiString::fromUtf8("aviso: ") + text);
             break;
+        case runs::Question::RestoreCopy:  // asked only by the window: restaurar is the answer
+            yes = true;
+            break;
     }
     if (runs::defaultsToNo(question) && !yes) {
         printLines(err_, text);

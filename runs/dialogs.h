@@ -18,11 +18,13 @@ enum class Question {
     RemoveWithoutClass,  // remove the groups and teachers that have no class?
     IncompleteDocument,  // convert a centre document that lacks whole sections?
     OtherTemplate,       // read the solution with another template than the tables were made for?
+    RestoreCopy,         // put a copy back over the work folder's tables (the window's copies dialog)?
 };
 
 // The questions that guard the school's data answer "No" to Enter and Esc.
 inline bool defaultsToNo(Question question) {
-    return question == Question::IncompleteDocument || question == Question::OtherTemplate;
+    return question == Question::IncompleteDocument || question == Question::OtherTemplate ||
+           question == Question::RestoreCopy;
 }
 
 class Dialogs {

@@ -35,8 +35,13 @@ RunReport runRestore(MainWindowState& state, Dialogs& dialogs, const fs::path& w
     return inWorkspace(
         state, dialogs, workFolder, "restaurar", [&](workfolder::Workspace& workspace, RunReport& report) {
             const fs::path folder = chosenBackup(workspace.folder(), backup);
+            const std::vector<workfolder::BackupEntry> entries = workfolder::readBackupList(folder);
+            if (const std::string missing = missingFromCopy(folder, entries); !missing.empty()) {
+                throw platform::Refusal("La copia \"" + platform::shown(folder) +
+                                        "\" está incompleta: " + missing);
+            }
             report.details.push_back("Copia restaurada: " + platform::shown(folder));
-            for (const workfolder::BackupEntry& entry : workfolder::readBackupList(folder)) {
+            for (const workfolder::BackupEntry& entry : entries) {
                 const fs::path target = workfolder::entryPath(entry, workspace.folder());
                 if (entry.replaced) {
                     platform::writeFile(workspace.stageFile(target),
@@ -48,6 +53,14 @@ RunReport runRestore(MainWindowState& state, Dialogs& dialogs, const fs::path& w
                 }
             }
         });
+}
+
+std::string missingFromCopy(const fs::path& runFolder, const std::vector<workfolder::BackupEntry>& entries) {
+    for (const workfolder::BackupEntry& entry : entries) {
+        if (entry.replaced && !platform::isPresent(runFolder / platform::pathFromUtf8(entry.file)))
+            return "le falta \"" + entry.file + "\"";
+    }
+    return "";
 }
 
 std::string backupListing(const fs::path& workFolder) {

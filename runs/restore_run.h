@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "runs/run_frame.h"
+#include "workfolder/backups.h"
 
 namespace runs {
 
@@ -14,6 +16,11 @@ namespace runs {
 // unknown name (the names follow in the message) or a run folder without its list is refused.
 RunReport runRestore(MainWindowState& state, Dialogs& dialogs, const std::filesystem::path& workFolder,
                      const std::optional<std::string>& backup);
+
+// What a copy lacks to be restored ("le falta \"PROFT.DBF\""): a file its list says it keeps; empty when
+// it lacks nothing.
+std::string missingFromCopy(const std::filesystem::path& runFolder,
+                            const std::vector<workfolder::BackupEntry>& entries);
 
 // One line per backup, newest first: its name, then the files it holds.
 std::string backupListing(const std::filesystem::path& workFolder);

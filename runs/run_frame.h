@@ -20,7 +20,8 @@ namespace runs {
 // the run off. A refusal ends the run with its message (result flag -1 in embedded mode).
 // After the body, the staged files are committed and the run ends finished; an error ends it with the
 // error box. Either way the work folder is left as it was, unless the commit was made. A dry run
-// (state.dryRun) ends finished without its commit: its report says what the commit would have done.
+// (state.dryRun) ends finished without its commit, unless the commit would be refused (a link, a table
+// another program holds): its report says what the commit would have done.
 template <typename Body>
 RunReport inWorkspace(MainWindowState& state, Dialogs& dialogs, const std::filesystem::path& workFolder,
                       std::string_view run, Body body);
@@ -55,6 +56,7 @@ RunReport inWorkspace(MainWindowState& state, Dialogs& dialogs, const std::files
         report.tablesWritten = stagedTableRows(workspace);
         report.changes = tableChangeLines(workspace.tableChanges());
         if (report.dryRun) {
+            workspace.requireCommittable();
             report.text = reportText(run, report);
         } else {
             workspace.commit({std::string(run), [&](const std::filesystem::path& backup) {

@@ -26,10 +26,12 @@ public:
         }
         return 0;
     }
-    // "<indent><what>: <count>", one a count.
-    void appendLines(std::vector<std::string>& lines, const std::string& indent) const {
+    // "<indent><what>: <count>", one a count; "<indent><none>" when nothing was counted.
+    void appendLines(std::vector<std::string>& lines, const std::string& indent,
+                     std::string_view none = "ninguna") const {
         for (const auto& [label, count] : counts_)
             lines.push_back(indent + label + ": " + std::to_string(count));
+        if (counts_.empty()) lines.push_back(indent + std::string(none));
     }
 
 private:

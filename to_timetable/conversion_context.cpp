@@ -29,13 +29,13 @@ bool ConversionContext::ask(runs::Question question, const AnsiString& text) {
 
 std::vector<std::string> ConversionContext::reportLines() const {
     std::vector<std::string> lines;
-    const auto section = [&](const std::string& title, const runs::Tally& tally) {
+    const auto section = [&](const std::string& title, const runs::Tally& tally, std::string_view none) {
         lines.push_back(title);
-        tally.appendLines(lines, "  ");
+        tally.appendLines(lines, "  ", none);
     };
-    section("Líneas de horario de grupo (horario_grupo):", groupLines);
-    section("Líneas de horario de ocupación (horario_ocupacion):", occupationLines);
-    section("Códigos de ITACA cortados para caber en su campo (véanse los avisos):", cutCodes);
+    section("Líneas de horario de grupo (horario_grupo):", groupLines, "ninguna");
+    section("Líneas de horario de ocupación (horario_ocupacion):", occupationLines, "ninguna");
+    section("Códigos de ITACA cortados para caber en su campo (véanse los avisos):", cutCodes, "ninguno");
     lines.push_back("Preguntas:");
     for (const std::string& answer : answers) lines.push_back("  " + answer);
     if (answers.empty()) lines.push_back("  ninguna");

@@ -252,6 +252,25 @@ fs::path Workspace::keepBackup(const RunRecord& record, const Backup& backup) {
     return runFolder;
 }
 
+std::vector<fs::path> Workspace::replacedBy(const Staged& s) const {
+    const std::string name = utf8Of(s.target.filename());
+    std::vector<fs::path> replaced = caseVariants(s.target.parent_path(), name);
+    if (s.table) {
+        for (const fs::path& index : caseVariants(folder_, name.substr(0, name.size() - 4) + ".MDX"))
+            replaced.push_back(index);
+    }
+    return replaced;
+}
+
+void Workspace::requireCommittable() const {
+    for (const Staged& s : staged_) {
+        for (const fs::path& file : replacedBy(s)) {
+            refuseLink(file);
+            if (isTableFile(utf8Of(file.filename()))) DbfTable::lockToReplace(file);
+        }
+    }
+}
+
 Committed Workspace::commit(const RunRecord& record) {
     if (mode_ == RunMode::DryRun) throw Error("Una simulación no cambia la carpeta de trabajo");
     Committed committed;
@@ -267,12 +286,8 @@ Committed Workspace::commit(const RunRecord& record) {
     };
     for (const Staged& s : staged_) {
         const std::string name = utf8Of(s.target.filename());
-        std::vector<fs::path> replaced = caseVariants(s.target.parent_path(), name);
-        if (s.table) {
-            const std::string table = name.substr(0, name.size() - 4);
-            for (const fs::path& index : caseVariants(folder_, table + ".MDX")) replaced.push_back(index);
-            committed.tables.push_back(table);
-        }
+        const std::vector<fs::path> replaced = replacedBy(s);
+        if (s.table) committed.tables.push_back(name.substr(0, name.size() - 4));
         for (const fs::path& file : replaced) {
             refuseLink(file);
             if (!movedAside.insert(file).second) continue;  // two restored files of one name but for case

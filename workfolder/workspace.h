@@ -82,6 +82,9 @@ public:
     // file's target, are replaced. When a step fails before the end, what was moved is put back and the
     // error is raised. Older backups beyond the newest ten go. A dry run's workspace refuses to commit.
     Committed commit(const RunRecord& record);
+    // What the commit would refuse before it changes anything: a link among the files it replaces, a
+    // table another program holds. A dry run asks it where a run commits.
+    void requireCommittable() const;
 
 private:
     struct Staged {
@@ -93,6 +96,9 @@ private:
     void makeStagingFolder();
     std::filesystem::path existing(std::string_view tableName) const;  // find(), or an error naming it
     void listDiscardable(const std::filesystem::path& path);
+    // The files of the work folder a staged file replaces: its target in any letter case and, for a table,
+    // its `.MDX`.
+    std::vector<std::filesystem::path> replacedBy(const Staged& s) const;
     std::filesystem::path keepBackup(const RunRecord& record, const Backup& backup);
 
     std::filesystem::path folder_;

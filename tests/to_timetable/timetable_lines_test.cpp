@@ -252,6 +252,21 @@ TEST(RunReport, CountsEveryTimetableLineByWhatBecameOfIt) {
           "  ¿Tomar las líneas de todas las plantillas?: No"}) {
         EXPECT_TRUE(reports(c, expected)) << expected;
     }
+
+    // A section with nothing to count says so.
+    Conversion empty;
+    convert(empty, school("", ""));
+    const std::vector<std::string>& details = empty.report.details;
+    for (const char* heading : {"Líneas de horario de grupo (horario_grupo):",
+                                "Líneas de horario de ocupación (horario_ocupacion):"}) {
+        const auto at = std::find(details.begin(), details.end(), heading);
+        ASSERT_NE(at, details.end()) << heading;
+        EXPECT_EQ(*(at + 1), "  ninguna") << heading;
+    }
+    const auto cut = std::find(details.begin(), details.end(),
+                               "Códigos de ITACA cortados para caber en su campo (véanse los avisos):");
+    ASSERT_NE(cut, details.end());
+    EXPECT_EQ(*(cut + 1), "  ninguno");
 }
 
 // The line with its `curso` attribute as given: "" leaves it out, anything else replaces C1's.
