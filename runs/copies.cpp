@@ -89,6 +89,10 @@ std::vector<BackupCopy> backupCopies(const fs::path& workFolder) {
             const auto entries = workfolder::readBackupList(folder);
             copy.keeps = keptFiles(entries);
             copy.problem = missingFromCopy(folder, entries);
+        } catch (const platform::Refusal&) {  // no list, or one that is not valid
+            copy.problem = platform::isPresent(folder / workfolder::kBackupList)
+                               ? "su lista " + std::string(workfolder::kBackupList) + " no es válida"
+                               : "le falta \"" + std::string(workfolder::kBackupList) + "\"";
         } catch (const std::exception& e) {
             copy.problem = e.what();
         }

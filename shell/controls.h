@@ -10,9 +10,10 @@ namespace shell {
 inline constexpr std::string_view kApplicationTitle = "TransTavelinoItaca";
 inline constexpr std::string_view kHelpFile = "ITACA.chm";
 
-// Help contexts of ITACA.chm: the main window and its texts, and the buttons.
+// Help contexts of ITACA.chm: the main window and its texts, the buttons, and the copies.
 inline constexpr int kHelpWindow = 1;
 inline constexpr int kHelpButtons = 3;
+inline constexpr int kHelpCopies = 4;
 
 struct Control {
     std::string_view name;
@@ -45,6 +46,7 @@ inline constexpr Control BImportar{"BImportar", "Aceptar", 192, 170, 110, 30, kH
 // In Draw3D1.
 inline constexpr Control Label1{"Label1", "TransTavelinoItaca " TTI_VERSION, 14, 16, 220, 20, 0};
 inline constexpr Control ListBoxPlanti{"ListBoxPlanti", "", 250, 10, 120, 30, 0};  // hidden
+inline constexpr Control BCopias{"BCopias", "&Copias…", 288, 11, 100, 28, kHelpCopies};
 inline constexpr Control Button1{"Button1", "F1 Ayuda", 404, 11, 100, 28, kHelpWindow};
 inline constexpr Control BClose{"BClose", "&Salir", 516, 11, 100, 28, kHelpButtons};
 
@@ -54,6 +56,33 @@ inline constexpr unsigned kImportColours[2] = {0xE6F5E6, 0xA3D3A3};
 inline constexpr unsigned kStripColours[2] = {0xF2F2F2, 0xC8C8C8};
 inline constexpr unsigned kVersionColour = 0xFF0000;  // Label1, bold
 }  // namespace main_window
+
+// TCopias: the work folder's copies, the selected copy's report, and its restore.
+namespace copies_window {
+inline constexpr std::string_view kName = "Copias";
+inline constexpr std::string_view kCaption = "Copias de seguridad";
+inline constexpr int kWidth = 640, kHeight = 470;
+inline constexpr int kHelpContext = kHelpCopies;
+
+inline constexpr Control Draw3D5{"Draw3D5", "", 0, 0, 640, 470, 0};
+// In Draw3D5.
+inline constexpr Control LabelCopias{"LabelCopias",
+                                     "Copias de la carpeta de trabajo, de la más reciente a la más "
+                                     "antigua:",
+                                     12,
+                                     10,
+                                     616,
+                                     20,
+                                     0};
+inline constexpr Control ListBoxCopias{"ListBoxCopias", "", 12, 32, 616, 150, 0};
+inline constexpr Control LabelInforme{
+    "LabelInforme", "Informe de la copia seleccionada:", 12, 192, 616, 20, 0};
+inline constexpr Control MemoInforme{"MemoInforme", "", 12, 214, 616, 200, 0};
+inline constexpr Control BRestaurar{"BRestaurar", "&Restaurar", 404, 426, 110, 30, kHelpCopies};
+inline constexpr Control BCerrar{"BCerrar", "C&errar", 518, 426, 110, 30, kHelpCopies};
+
+inline constexpr unsigned kColours[2] = {0xF2F2F2, 0xC8C8C8};
+}  // namespace copies_window
 
 // TPlantillas: the template chooser, one panel.
 namespace chooser_window {

@@ -2,30 +2,79 @@
 
 #include <algorithm>
 
-#include <QGridLayout>
+#include <QApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSpacerItem>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include "shell/controls.h"
 #include "shell/qt/text.h"
 
 namespace shell::qt {
 
+namespace {
+
+// The report's view shows this many lines at most before it scrolls, until the box is enlarged.
+constexpr int kReportLines = 20;
+
+}  // namespace
+
+ReportBox::ReportBox(QWidget* parent, const QString& text, const QString& report) : QDialog(parent) {
+    setObjectName("ReportBox");
+    setWindowTitle(qtText(kApplicationTitle));
+    setSizeGripEnabled(true);
+    label_ = new QLabel(text, this);
+    label_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // The report's last line break would leave an empty line to scroll to.
+    const QString shownReport = report.endsWith('\n') ? report.chopped(1) : report;
+    view_ = new QPlainTextEdit(shownReport, this);
+    view_->setReadOnly(true);
+    view_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // As tall as the report's lines, up to kReportLines; a short report keeps the box small.
+    const int lines = std::clamp(static_cast<int>(shownReport.count('\n')) + 1, 1, kReportLines);
+    const int frame = view_->frameWidth() * 2 + static_cast<int>(view_->document()->documentMargin() * 2);
+    // As wide as its longest line, within three quarters of the screen.
+    int longest = 0;
+    for (const QString& line : shownReport.split('\n'))
+        longest = std::max(longest, view_->fontMetrics().horizontalAdvance(line));
+    const int widest =
+        (parent ? parent->screen() : QApplication::primaryScreen())->availableGeometry().width();
+    const int width = longest + frame + view_->verticalScrollBar()->sizeHint().width();
+    const int shown = std::clamp(width, 600, std::max(600, widest * 3 / 4));
+    view_->setMinimumSize(shown, (2 * lines + 1) * view_->fontMetrics().lineSpacing() / 2 + frame +
+                                     (shown < width ? view_->horizontalScrollBar()->sizeHint().height() : 0));
+    auto* accept = new QPushButton("Aceptar", this);
+    accept->setDefault(true);
+    connect(accept, &QPushButton::clicked, this, &QDialog::accept);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label_);
+    layout->addWidget(view_, 1);
+    layout->addLayout(buttons);
+    resize(minimumSizeHint());  // the view's own hint would make a short report's box taller
+    accept->setFocus();
+}
+
+QString ReportBox::text() const {
+    return label_->text();
+}
+
 void informBox(QWidget* parent, const QString& text, const QString& details) {
+    if (!details.isEmpty()) {
+        ReportBox box(parent, text, details);
+        box.exec();
+        return;
+    }
     QMessageBox box(QMessageBox::NoIcon, qtText(kApplicationTitle), text, QMessageBox::NoButton, parent);
     box.addButton("Aceptar", QMessageBox::AcceptRole);
-    if (!details.isEmpty()) {
-        box.setDetailedText(details);
-        // The report has a line per table and per reason: a box wide enough for its lines. (QMessageBox sizes
-        // the details from their own height hint; a taller minimum would only clip them.)
-        if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-            grid->addItem(new QSpacerItem(640, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(),
-                          0, 1, grid->columnCount());
-        }
-    }
     box.exec();
 }
 

@@ -17,6 +17,7 @@
 #include "shell/qt/help.h"
 #include "shell/qt/message_box.h"
 #include "shell/qt/table_controls.h"
+#include "shell/qt/tcopias.h"
 #include "shell/qt/text.h"
 #include "shell/window_rules.h"
 #include "text/text.h"
@@ -128,11 +129,13 @@ void TMForm::buildControls() {
     ListBoxPlanti = made<QListWidget>(mw::ListBoxPlanti, Draw3D1);
     ListBoxPlanti->hide();
     Button1 = button(mw::Button1, QStyle::SP_CustomBase, Draw3D1);
+    BCopias = button(mw::BCopias, QStyle::SP_CustomBase, Draw3D1);
     BClose = button(mw::BClose, QStyle::SP_DialogCloseButton, Draw3D1);
     auto* bottom = new QHBoxLayout(Draw3D1);
     bottom->addWidget(Label1);
     bottom->addStretch();
     bottom->addWidget(ListBoxPlanti);
+    bottom->addWidget(BCopias);
     bottom->addWidget(Button1);
     bottom->addWidget(BClose);
 
@@ -150,6 +153,9 @@ void TMForm::buildControls() {
     connect(BImportar, &QPushButton::clicked, this, [this] { BImportarClick(); });
     connect(BClose, &QPushButton::clicked, this, &QWidget::close);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(BCopias, &QPushButton::clicked, this, [this] { BCopiasClick(); });
+    setTabOrder(Button1, BCopias);
+    setTabOrder(BCopias, BClose);
     connect(ComboBoxValCast, &QComboBox::editTextChanged, this,
             [this](const QString& text) { state_.languageChoice = fromQt(text); });
     installHelpKey(this);
@@ -178,6 +184,12 @@ void TMForm::BImportarClick() {
 
 void TMForm::Button1Click() {
     showHelp(this, 0);
+}
+
+void TMForm::BCopiasClick() {
+    TCopias window(state_, workFolder_, this);
+    window.exec();
+    if (window.restored()) afterRun(runs::RunOutcome::Finished);
 }
 
 void TMForm::afterRun(runs::RunOutcome outcome) {

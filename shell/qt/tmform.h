@@ -42,6 +42,7 @@ private:
     void BExportarClick();
     void BImportarClick();
     void Button1Click();
+    void BCopiasClick();
     // What the window does after a run: shows the state the run left and closes in embedded mode.
     void afterRun(runs::RunOutcome outcome);
 
@@ -53,6 +54,7 @@ private:
     QPushButton* BImportar;
     QPushButton* BClose;
     QPushButton* Button1;
+    QPushButton* BCopias;
     QLabel* Label1;
     QListWidget* ListBoxPlanti;
     runs::MainWindowState state_;

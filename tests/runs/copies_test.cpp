@@ -9,9 +9,7 @@
 
 #include "platform/locks.h"
 #include "tests/support/files.h"
-#include "tests/support/scripted_dialogs.h"
-#include "to_itaca/import_run.h"
-#include "to_timetable/conversion_run.h"
+#include "tests/support/school_with_copies.h"
 
 namespace runs {
 namespace {
@@ -19,24 +17,9 @@ namespace {
 using namespace testing_support;
 namespace fs = std::filesystem;
 
-// The sample school after exportar (a first run: its copy keeps no table), importar (its copy keeps
-// DIASHORAST) and a restore of importar's copy.
-struct SchoolWithCopies {
-    TempDir dir;
-    fs::path work = dir / "TTEMP";
-    fs::path centre = dir / "centro.xml";
-
-    SchoolWithCopies() {
-        fs::create_directory(work);
-        fs::copy_file(fs::path(TTI_SAMPLES_DIR) / "centro.xml", centre);
-        fs::copy_file(fs::path(TTI_SAMPLES_DIR) / "SOLUC.DBF", work / "SOLUC.DBF");
-        ScriptedDialogs dialogs;
-        dialogs.openAnswers = {centre, centre};
-        dialogs.typeTemplate = text::AnsiString("PL1");
-        MainWindowState state;
-        EXPECT_EQ(to_timetable::runConversion(state, dialogs, work).outcome, RunOutcome::Finished);
-        EXPECT_EQ(to_itaca::runImport(state, dialogs, work).outcome, RunOutcome::Finished);
-    }
+// The sample school with the copies of exportar and importar.
+struct School : SchoolWithCopies {
+    School() { EXPECT_EQ(backupCopies(work).size(), 2u); }
 
     // Restores the copy at `row` of the list, the question answered `yes`.
     RunReport restore(std::size_t row, bool yes, ScriptedDialogs& dialogs, MainWindowState& state) {
@@ -46,7 +29,7 @@ struct SchoolWithCopies {
 };
 
 TEST(Copies, AreListedNewestFirstWithWhenWhatMadeThemAndWhatTheyKeep) {
-    SchoolWithCopies s;
+    School s;
     ScriptedDialogs dialogs;
     MainWindowState state;
     ASSERT_EQ(s.restore(0, true, dialogs, state).outcome, RunOutcome::Finished);
@@ -73,7 +56,7 @@ TEST(Copies, AreListedNewestFirstWithWhenWhatMadeThemAndWhatTheyKeep) {
 }
 
 TEST(Copies, AnIncompleteCopyIsListedWithItsReasonAndIsNotRestored) {
-    SchoolWithCopies s;
+    School s;
     const fs::path newest = backupCopies(s.work).at(0).folder;
     fs::remove(newest / "DIASHORAST.DBF");
     fs::remove(newest / "informe.txt");
@@ -83,7 +66,7 @@ TEST(Copies, AnIncompleteCopyIsListedWithItsReasonAndIsNotRestored) {
     const std::vector<BackupCopy> copies = backupCopies(s.work);
     ASSERT_EQ(copies.size(), 3u);
     EXPECT_EQ(copies[0].when, "01/01/2099 00:00:00");
-    EXPECT_NE(copies[0].problem.find("copia.txt"), std::string::npos) << copies[0].problem;
+    EXPECT_EQ(copies[0].problem, "le falta \"copia.txt\"");
     EXPECT_EQ(copies[1].problem, "le falta \"DIASHORAST.DBF\"");
     EXPECT_NE(copies[1].row().find("no se puede restaurar (le falta \"DIASHORAST.DBF\")"), std::string::npos);
     EXPECT_EQ(copyReport(copies[1]).rfind("No se puede leer el informe de esta copia: ", 0), 0u);
@@ -101,7 +84,7 @@ TEST(Copies, AnIncompleteCopyIsListedWithItsReasonAndIsNotRestored) {
 }
 
 TEST(Copies, ARestoreAsksWithWhatWouldChangeAndChangesNothingOnNo) {
-    SchoolWithCopies s;
+    School s;
     const auto before = snapshot(s.work);
     const auto document = readBytes(s.dir / "ResultadoTavelinocentro.xml");
     ScriptedDialogs dialogs;
@@ -126,7 +109,7 @@ TEST(Copies, ARestoreAsksWithWhatWouldChangeAndChangesNothingOnNo) {
 }
 
 TEST(Copies, ARestoreOnYesPutsTheCopyBackKeepsACopyAndEndsAsARun) {
-    SchoolWithCopies s;
+    School s;
     const BackupCopy importar = backupCopies(s.work).at(0);
     ScriptedDialogs dialogs;
     MainWindowState state;
@@ -146,7 +129,7 @@ TEST(Copies, ARestoreOnYesPutsTheCopyBackKeepsACopyAndEndsAsARun) {
 }
 
 TEST(Copies, ATableHeldByAnotherProgramRefusesTheRestoreWithItsMessage) {
-    SchoolWithCopies s;
+    School s;
     const auto before = snapshot(s.work);
     std::optional<platform::FileLock> held;
     held.emplace(s.work / "DIASHORAST.DBF", platform::FileLock::For::Replacing);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QThread>
@@ -16,12 +17,16 @@
 #include <QTranslator>
 #include <functional>
 
+#include "platform/locks.h"
 #include "shell/qt/gradient_panel.h"
 #include "shell/qt/help.h"
+#include "shell/qt/message_box.h"
+#include "shell/qt/tcopias.h"
 #include "shell/qt/tmform.h"
 #include "shell/qt/tplantillas.h"
 #include "shell/window_rules.h"
 #include "tests/support/centre_fixture.h"
+#include "tests/support/school_with_copies.h"
 
 namespace shell::qt {
 namespace {
@@ -50,9 +55,12 @@ public:
     std::vector<QStringList> buttons;
     std::vector<QMessageBox::Icon> icons;
     std::vector<QString> details;
-    std::vector<QString> defaults;  // the button Enter would press
-    std::vector<bool> linesWhole;   // each box's text as wide as its longest line: no line broken again
-    QStringList fileDialog;         // title, filters and default suffix of the last open dialog
+    std::vector<QString> defaults;     // the button Enter would press
+    std::vector<bool> linesWhole;      // each box's text as wide as its longest line: no line broken again
+    std::vector<int> reportViewLines;  // the lines a report box's view shows at once
+    std::function<void(TCopias&)> onCopies;  // the copies dialog is up: what the user does in it
+    bool answerYes = false;                  // questions answered "&Si"
+    QStringList fileDialog;                  // title, filters and default suffix of the last open dialog
     QString boxScreenshots;  // when set, each box is saved as "<this>-N.png" (its details open too), the
                              // open dialog as "<this>-abrir.png"
 
@@ -90,7 +98,8 @@ private:
             if (!boxScreenshots.isEmpty()) saveBox(*box);
             defaults.push_back(box->defaultButton() ? box->defaultButton()->text() : QString());
             QStringList texts;
-            QAbstractButton* answer = box->escapeButton();  // "&No" to a question
+            QAbstractButton* answer = box->escapeButton();  // "&No" to a question, unless told otherwise
+            if (answerYes && answer) answer = box->buttons().front();
             for (QAbstractButton* b : box->buttons()) {
                 if (box->buttonRole(b) == QMessageBox::ActionRole) continue;  // "Mostrar detalles..."
                 texts << b->text();
@@ -98,6 +107,33 @@ private:
             }
             buttons.push_back(texts);
             answer->click();
+        } else if (auto* report = qobject_cast<ReportBox*>(modal)) {
+            messages.push_back(report->text());
+            titles.push_back(report->windowTitle());
+            icons.push_back(QMessageBox::NoIcon);
+            details.push_back(report->view()->toPlainText());
+            linesWhole.push_back(true);
+            reportViewLines.push_back(report->view()->viewport()->height() /
+                                      report->view()->fontMetrics().lineSpacing());
+            if (!boxScreenshots.isEmpty()) {
+                fs::create_directories(TTI_SCREENSHOT_DIR);
+                report->grab().save(
+                    QString("%1/%2-%3.png").arg(TTI_SCREENSHOT_DIR, boxScreenshots).arg(messages.size()));
+            }
+            defaults.push_back("Aceptar");
+            buttons.push_back({"Aceptar"});
+            report->accept();
+        } else if (auto* copies = qobject_cast<TCopias*>(modal)) {
+            // What the user does in the dialog, once, outside this timer's handler (a timer does not fire
+            // again inside its own handler, and the boxes the action opens need it); then Esc closes it.
+            if (copiesBusy_) return;
+            if (!onCopies) return copies->reject();
+            copiesBusy_ = true;
+            QTimer::singleShot(0, copies, [this, copies, action = std::move(onCopies)] {
+                action(*copies);
+                copiesBusy_ = false;
+            });
+            onCopies = nullptr;
         } else if (auto* chooser = qobject_cast<TPlantillas*>(modal)) {
             if (onChooser) onChooser(*chooser);
             if (control<QPushButton>(*chooser, "BitBtnContinuar")->isEnabled()) {
@@ -122,6 +158,7 @@ private:
         }
     }
     QTimer timer_;
+    bool copiesBusy_ = false;
 };
 
 struct WindowFixture {
@@ -265,6 +302,8 @@ TEST(Window, AFinishedStandaloneRunDisablesBothDirections) {
     EXPECT_TRUE(pilot.details.back().startsWith("TransTavelinoItaca: exportar"))
         << pilot.details.back().toStdString();
     EXPECT_TRUE(pilot.details.back().contains("DIASHORAST: 42 filas"));
+    ASSERT_GE(pilot.details.back().count('\n'), 20);
+    EXPECT_GE(pilot.reportViewLines.back(), 20);  // a long report: twenty lines at once, at least
     EXPECT_TRUE(form.isVisible());
     EXPECT_FALSE(control<QPushButton>(form, "BExportar")->isEnabled());
     EXPECT_FALSE(control<QPushButton>(form, "BImportar")->isEnabled());
@@ -458,6 +497,143 @@ std::string childOf(WId host, const std::string& title) {
 }
 
 // The host reads the outcome file however the program ends: with no display at all, it reads -1.
+TEST(Window, TheCopiesButtonSitsInTheStripAfterHelp) {
+    WindowFixture f;
+    TMForm form({}, f.work, f.programFolder);
+    form.show();
+    auto* copias = control<QPushButton>(form, "BCopias");
+    auto* help = control<QPushButton>(form, "Button1");
+    EXPECT_EQ(copias->text(), "&Copias…");
+    EXPECT_EQ(copias->parentWidget(), control<QWidget>(form, "Draw3D1"));
+    EXPECT_TRUE(copias->isVisible());
+    EXPECT_LT(control<QLabel>(form, "Label1")->geometry().right(), copias->geometry().left());
+    EXPECT_LT(copias->geometry().right(), help->geometry().left());
+    EXPECT_EQ(help->nextInFocusChain(), copias);
+    EXPECT_EQ(copias->nextInFocusChain(), control<QPushButton>(form, "BClose"));
+    EXPECT_EQ(helpContextOf(copias), kHelpCopies);
+    for (const char* other : {"BExportar", "BImportar", "Button1", "BClose"}) {  // no mnemonic clashes
+        EXPECT_FALSE(control<QPushButton>(form, other)->text().contains("&C", Qt::CaseInsensitive)) << other;
+    }
+    for (const QStringList& args : {QStringList{"exportar", "zz"}, QStringList{"importar", "zz"}}) {
+        TMForm embedded(args, f.work, f.programFolder);
+        embedded.show();
+        EXPECT_TRUE(control<QPushButton>(embedded, "BCopias")->isVisible()) << args.join(" ").toStdString();
+        embedded.hide();
+    }
+    form.close();
+}
+
+TEST(Window, TheCopiesDialogListsTheCopiesWithTheSelectedOnesReport) {
+    WindowFixture f;
+    TMForm form({}, f.work, f.programFolder);
+    form.show();
+    Autopilot pilot;
+    pilot.onCopies = [&](TCopias& copies) {  // none yet
+        auto* list = control<QListWidget>(copies, "ListBoxCopias");
+        ASSERT_EQ(list->count(), 1);
+        EXPECT_EQ(list->item(0)->text().toStdString(), runs::noCopiesText(f.work));
+        EXPECT_FALSE(control<QPushButton>(copies, "BRestaurar")->isEnabled());
+        EXPECT_EQ(copies.windowTitle(), "Copias de seguridad");
+        saveScreenshot(copies, "copias-ninguna");
+    };
+    control<QPushButton>(form, "BCopias")->click();
+    form.close();
+
+    SchoolWithCopies school;
+    fs::create_directories(school.work / "CopiasTransTavelinoItaca" / "2099-01-01_00-00-00-exportar");
+    TMForm withCopies({}, school.work, f.programFolder);
+    withCopies.show();
+    pilot.onCopies = [&](TCopias& copies) {
+        auto* list = control<QListWidget>(copies, "ListBoxCopias");
+        auto* report = control<QPlainTextEdit>(copies, "MemoInforme");
+        auto* restore = control<QPushButton>(copies, "BRestaurar");
+        const auto expected = runs::backupCopies(school.work);
+        ASSERT_EQ(list->count(), 3);
+        for (int row = 0; row < 3; ++row)
+            EXPECT_EQ(list->item(row)->text().toStdString(), expected[static_cast<std::size_t>(row)].row());
+        EXPECT_EQ(list->currentRow(), 0);  // the newest, here the incomplete one
+        EXPECT_TRUE(list->item(0)->text().contains("no se puede restaurar"));
+        EXPECT_FALSE(restore->isEnabled());
+        list->setCurrentRow(1);
+        EXPECT_TRUE(restore->isEnabled());
+        EXPECT_EQ(report->toPlainText().toStdString(), runs::copyReport(expected[1]));
+        EXPECT_TRUE(report->isReadOnly());
+        EXPECT_TRUE(restore->isDefault());  // Enter restores, after the question
+        saveScreenshot(copies, "copias");
+    };
+    control<QPushButton>(withCopies, "BCopias")->click();
+    EXPECT_TRUE(pilot.messages.empty());  // the dialog closed by Esc: no box, nothing restored
+    withCopies.close();
+}
+
+TEST(Window, ARestoreFromTheCopiesDialogAsksFirstAndPutsTheCopyBack) {
+    WindowFixture f;
+    SchoolWithCopies school;
+    TMForm form({}, school.work, f.programFolder);
+    form.show();
+    Autopilot pilot;
+    pilot.boxScreenshots = "copias-restaurar";
+    const auto before = snapshot(school.work);
+    const runs::BackupCopy importar = runs::backupCopies(school.work).at(0);
+
+    pilot.onCopies = [](TCopias& copies) { control<QPushButton>(copies, "BRestaurar")->click(); };
+    control<QPushButton>(form, "BCopias")->click();  // "&No"
+    ASSERT_EQ(pilot.messages.size(), 1u);
+    EXPECT_EQ(pilot.titles[0], "Confirmación");
+    EXPECT_TRUE(pilot.messages[0].startsWith(QString::fromStdString(
+        "Se va a restaurar la copia del " + importar.when + " (De Tavelino a ITACA).")))
+        << pilot.messages[0].toStdString();
+    EXPECT_TRUE(pilot.messages[0].contains("  DIASHORAST: 42 filas -> 42 filas"));
+    EXPECT_EQ(pilot.defaults[0], "&No");
+    EXPECT_EQ(snapshot(school.work), before);
+
+    {  // a table another program holds: its message, and nothing changes
+        platform::FileLock held(school.work / "DIASHORAST.DBF", platform::FileLock::For::Replacing);
+        pilot.onCopies = [](TCopias& copies) { control<QPushButton>(copies, "BRestaurar")->click(); };
+        control<QPushButton>(form, "BCopias")->click();
+        ASSERT_EQ(pilot.messages.size(), 2u);
+        EXPECT_EQ(pilot.icons[1], QMessageBox::Critical);
+        EXPECT_TRUE(pilot.messages[1].contains("otro programa")) << pilot.messages[1].toStdString();
+        EXPECT_EQ(snapshot(school.work), before);
+    }
+
+    pilot.answerYes = true;
+    pilot.onCopies = [&](TCopias& copies) {
+        control<QPushButton>(copies, "BRestaurar")->click();
+        auto* list = control<QListWidget>(copies, "ListBoxCopias");
+        ASSERT_EQ(list->count(), 3);  // the restore kept a copy of its own, now the newest
+        EXPECT_TRUE(list->item(0)->text().contains("Restauración"));
+        EXPECT_EQ(list->currentRow(), 0);
+        saveScreenshot(copies, "copias-restaurada");
+    };
+    control<QPushButton>(form, "BCopias")->click();
+    ASSERT_EQ(pilot.messages.size(), 4u);
+    EXPECT_EQ(pilot.messages[3], "Proceso finalizado");
+    EXPECT_TRUE(pilot.details[3].startsWith("TransTavelinoItaca: restaurar"));
+    const int reportLines = static_cast<int>(pilot.details[3].count('\n'));
+    EXPECT_LE(pilot.reportViewLines.back(), reportLines + 2);  // a short report: no needless height
+    EXPECT_EQ(readBytes(school.work / "DIASHORAST.DBF"), readBytes(importar.folder / "DIASHORAST.DBF"));
+    EXPECT_FALSE(control<QPushButton>(form, "BExportar")->isEnabled());
+    EXPECT_TRUE(form.isVisible());
+    form.close();
+    EXPECT_FALSE(fs::exists(f.ini()));
+}
+
+TEST(Window, AFinishedRestoreInEmbeddedModeWritesOneAndClosesTheWindow) {
+    WindowFixture f;
+    SchoolWithCopies school;
+    TMForm form({"importar", "zz"}, school.work, f.programFolder);
+    form.show();
+    Autopilot pilot;
+    pilot.answerYes = true;
+    pilot.onCopies = [](TCopias& copies) { control<QPushButton>(copies, "BRestaurar")->click(); };
+    control<QPushButton>(form, "BCopias")->click();
+    ASSERT_EQ(pilot.messages.size(), 2u);
+    EXPECT_EQ(pilot.messages[1], "Proceso finalizado");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(readBytes(f.ini()), "[Transformadores]\r\nTransformado=1\r\n");
+}
+
 TEST(Window, EmbeddedWithoutADisplayTheProgramWritesMinusOne) {
     WindowFixture f;
     fs::copy_file(TTI_WINDOW_BINARY, f.programFolder / "TransTavelinoItaca");
