@@ -12,6 +12,7 @@
 #include "shell/win32/gradient_panel.h"
 #include "shell/win32/message_box.h"
 #include "shell/win32/modal.h"
+#include "shell/win32/tcopias.h"
 #include "shell/win32/tmform.h"
 #include "shell/win32/tplantillas.h"
 #include "shell/window_rules.h"
@@ -38,6 +39,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     shell::win32::registerPanelClass(instance);
     shell::win32::registerMessageBoxClass(instance);
     shell::win32::registerChooserClass(instance);
+    shell::win32::registerCopiesClass(instance);
     shell::win32::registerMainClass(instance);
     shell::setHelpFolder(programFolder());
     shell::win32::createMainWindow(platform::utf8Arguments(0, nullptr), platform::defaultWorkFolder(),

@@ -13,10 +13,31 @@ namespace {
 
 constexpr wchar_t kBoxClass[] = L"TTIMessageBox";
 
+// The report's view shows this many lines at most before it scrolls, until the box is enlarged.
+constexpr int kReportLines = 20;
+
 struct Box {
     int pressed;
     bool answered = false;
+    // A box with details is resizable: they take what the box grows, the buttons keep to its corner.
+    HWND details = nullptr;
+    std::vector<HWND> buttons = {};
+    SIZE smallest{0, 0};  // its frame as first laid out
+    int margin = 0, buttonWidth = 0, buttonHeight = 0, gap = 0;
 };
+
+void layOut(const Box& box, int width, int height) {
+    const int buttonsTop = height - box.margin - box.buttonHeight;
+    const RECT details = placeInParent(box.details);
+    ::MoveWindow(box.details, box.margin, details.top, width - 2 * box.margin,
+                 buttonsTop - box.margin - details.top, TRUE);
+    const int count = static_cast<int>(box.buttons.size());
+    for (int i = 0; i < count; ++i) {
+        ::MoveWindow(box.buttons[static_cast<std::size_t>(i)],
+                     width - box.margin - (count - i) * box.buttonWidth - (count - i - 1) * box.gap,
+                     buttonsTop, box.buttonWidth, box.buttonHeight, TRUE);
+    }
+}
 
 LRESULT CALLBACK boxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* box = reinterpret_cast<Box*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
@@ -33,6 +54,13 @@ LRESULT CALLBACK boxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         case WM_CLOSE:
             if (box) box->answered = true;
             closeModal(window);
+            return 0;
+        case WM_SIZE:
+            if (box && box->details) layOut(*box, LOWORD(lParam), HIWORD(lParam));
+            return 0;
+        case WM_GETMINMAXINFO:
+            if (box && box->details)
+                reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize = {box->smallest.cx, box->smallest.cy};
             return 0;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
@@ -62,15 +90,24 @@ int messageBox(HWND owner, std::string_view titleUtf8, const std::wstring& text,
         std::clamp<int>(textLeft + longest.right + margin, scaled(details.empty() ? 420 : 640, dpi), widest);
     RECT measured{0, 0, width - textLeft - margin, 0};
     ::DrawTextW(dc, text.c_str(), -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    // The details as tall as their lines, up to kReportLines (their last line break ends the last line).
+    TEXTMETRICW metrics{};
+    ::GetTextMetricsW(dc, &metrics);
+    const int detailLines = std::clamp(static_cast<int>(std::count(details.begin(), details.end(), L'\n')) +
+                                           (!details.empty() && details.back() == L'\n' ? 0 : 1),
+                                       1, kReportLines);
     ::SelectObject(dc, old);
     ::ReleaseDC(nullptr, dc);
     const int textHeight = std::max<int>(measured.bottom, iconSize);
     const int detailsTop = margin + textHeight + margin,
-              detailsHeight = details.empty() ? 0 : scaled(240, dpi);
+              detailsHeight = details.empty()
+                                  ? 0
+                                  : detailLines * metrics.tmHeight + 2 * ::GetSystemMetrics(SM_CYEDGE) +
+                                        ::GetSystemMetrics(SM_CYHSCROLL) + scaled(4, dpi);
     const int buttonsTop = detailsTop + (details.empty() ? 0 : detailsHeight + margin);
     const int height = buttonsTop + buttonHeight + margin;
 
-    HWND window = createCentredPopup(owner, kBoxClass, titleUtf8, width, height);
+    HWND window = createCentredPopup(owner, kBoxClass, titleUtf8, width, height, !details.empty());
     Box box{cancel};
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&box));
     auto child = [&](const wchar_t* windowClass, const std::wstring& caption, DWORD childStyle, int x, int y,
@@ -93,9 +130,10 @@ int messageBox(HWND owner, std::string_view titleUtf8, const std::wstring& text,
     if (!details.empty()) {
         std::wstring lines;
         for (wchar_t c : details) lines += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
-        child(L"EDIT", lines,
-              WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, margin,
-              detailsTop, width - 2 * margin, detailsHeight, 0);
+        box.details = child(L"EDIT", lines,
+                            WS_BORDER | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP | ES_MULTILINE | ES_READONLY |
+                                ES_AUTOVSCROLL | ES_AUTOHSCROLL,
+                            margin, detailsTop, width - 2 * margin, detailsHeight, 0);
     }
     const int count = static_cast<int>(buttons.size());
     HWND focus = nullptr;
@@ -104,11 +142,16 @@ int messageBox(HWND owner, std::string_view titleUtf8, const std::wstring& text,
         HWND button = child(L"BUTTON", buttons[static_cast<std::size_t>(i)],
                             WS_TABSTOP | (i == defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), x,
                             buttonsTop, buttonWidth, buttonHeight, 100 + i);
+        box.buttons.push_back(button);
         if (i == defaultButton) {
             focus = button;
             setDefaultButton(window, button);
         }
     }
+    RECT frame;
+    ::GetWindowRect(window, &frame);
+    box.smallest = {frame.right - frame.left, frame.bottom - frame.top};
+    box.margin = margin, box.buttonWidth = buttonWidth, box.buttonHeight = buttonHeight, box.gap = gap;
     ::ShowWindow(window, SW_SHOW);
     if (focus) ::SetFocus(focus);
     runModal(owner, window);

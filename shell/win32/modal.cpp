@@ -42,8 +42,8 @@ constexpr wchar_t kModalOwner[] = L"TTIModalOwner";
 }  // namespace
 
 HWND createCentredPopup(HWND owner, const wchar_t* windowClass, std::string_view titleUtf8, int width,
-                        int height) {
-    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+                        int height, bool resizable) {
+    const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | (resizable ? WS_THICKFRAME : 0);
     const int dpi = dpiOf(owner);
     const SIZE frame = frameSize(width, height, style, WS_EX_DLGMODALFRAME, dpi);
     RECT ownerArea{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};

@@ -9,9 +9,9 @@
 namespace shell::win32 {
 
 // A popup window of `windowClass` with a client area of `width` x `height` pixels, laid out at the
-// owner's DPI, centred over `owner`.
+// owner's DPI, centred over `owner`; with a sizing border when `resizable`.
 HWND createCentredPopup(HWND owner, const wchar_t* windowClass, std::string_view titleUtf8, int width,
-                        int height);
+                        int height, bool resizable = false);
 // Runs a window as modal over `owner`: the owner is disabled until `window` is closed by closeModal.
 void runModal(HWND owner, HWND window);
 // Ends a modal window: its owner is enabled again before the window is destroyed.

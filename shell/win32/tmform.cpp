@@ -2,6 +2,8 @@
 
 #include "resource_ids.h"
 
+#include <optional>
+
 #include "platform/error.h"
 #include "platform/files.h"
 #include "runs/main_window_state.h"
@@ -14,6 +16,7 @@
 #include "shell/win32/help.h"
 #include "shell/win32/message_box.h"
 #include "shell/win32/table_controls.h"
+#include "shell/win32/tcopias.h"
 #include "shell/win32/text.h"
 #include "shell/window_rules.h"
 #include "to_itaca/import_run.h"
@@ -68,6 +71,7 @@ void build(Form& f) {
     f.ListBoxPlanti = createControl(f.Draw3D1, mw::ListBoxPlanti, L"LISTBOX", WS_BORDER, kSessionList);
     ::ShowWindow(f.ListBoxPlanti, SW_HIDE);
     createControl(f.Draw3D1, mw::Button1, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, kHelpButton);
+    createControl(f.Draw3D1, mw::BCopias, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, kCopiesButton);
     setGlyph(createControl(f.Draw3D1, mw::BClose, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, kCloseButton),
              TTI_ICON_CLOSE);
     setGlyph(f.BExportar, TTI_ICON_CHECK);
@@ -148,8 +152,8 @@ template <typename Run>
 void guarded(Form& f, Run run) {
     ++f.handling;
     try {
-        const runs::RunOutcome outcome = run();
-        if (!f.windowGone) afterRun(f, outcome);
+        const std::optional<runs::RunOutcome> outcome = run();  // none: nothing ran
+        if (!f.windowGone && outcome) afterRun(f, *outcome);
     } catch (const std::exception& e) {
         f.dialogs.busy(false);
         f.dialogs.fail(e.what());
@@ -166,6 +170,13 @@ void BExportarClick(Form& f) {
 
 void BImportarClick(Form& f) {
     guarded(f, [&] { return to_itaca::runImport(f.state, f.dialogs, f.workFolder).outcome; });
+}
+
+void BCopiasClick(Form& f) {
+    guarded(f, [&]() -> std::optional<runs::RunOutcome> {
+        if (runCopies(f.window, f.state, f.workFolder)) return runs::RunOutcome::Finished;
+        return std::nullopt;
+    });
 }
 
 void FormClose(Form& f) {
@@ -186,6 +197,9 @@ LRESULT CALLBACK mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
                     return 0;
                 case kHelpButton:
                     showHelp(window, 0);
+                    return 0;
+                case kCopiesButton:
+                    BCopiasClick(*f);
                     return 0;
                 case kCloseButton:
                     ::SendMessageW(window, WM_CLOSE, 0, 0);

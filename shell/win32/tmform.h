@@ -25,6 +25,7 @@ enum MainControl {
     kSessionList,
     kHelpButton,
     kCloseButton,
+    kCopiesButton,
 };
 
 inline constexpr wchar_t kMainClass[] = L"TMForm";

@@ -10,6 +10,8 @@
 #include <set>
 
 #include "platform/files.h"
+#include "platform/locks.h"
+#include "runs/copies.h"
 #include "shell/controls.h"
 #include "shell/win32/dialogs.h"
 #include "shell/win32/dpi.h"
@@ -18,11 +20,13 @@
 #include "shell/win32/help.h"
 #include "shell/win32/message_box.h"
 #include "shell/win32/modal.h"
+#include "shell/win32/tcopias.h"
 #include "shell/win32/text.h"
 #include "shell/win32/tmform.h"
 #include "shell/win32/tplantillas.h"
 #include "shell/window_rules.h"
 #include "tests/support/files.h"
+#include "tests/support/school_with_copies.h"
 
 namespace {
 
@@ -176,6 +180,9 @@ struct Autopilot {
     // Called with the chooser before it is answered, and with each box (true: leave the box unanswered).
     std::function<void(HWND)> inChooser;
     std::function<bool(HWND)> onBox;
+    // Called once with the copies dialog, which is then closed unless it closed itself.
+    std::function<void(HWND)> onCopies;
+    bool answerYes = false;  // questions answered "&Si"
     std::vector<std::wstring> titles, messages, details;
     std::vector<std::vector<std::wstring>> buttons;
     std::set<HWND> answered;
@@ -217,6 +224,8 @@ struct Autopilot {
                 answerChooser(window);
             } else if (kind == L"TTIMessageBox") {
                 answerBox(window);
+            } else if (kind == kCopiesClass) {
+                answerCopies(window);
             } else {
                 answered.erase(window);
             }
@@ -289,12 +298,28 @@ struct Autopilot {
         details.push_back(more);
         buttons.push_back(labels);
         if (onBox && onBox(box)) return;
+        if (answerYes && !labels.empty() && labels.front() == L"&Si") return click(control(box, 100));
         click(defaultButton);
+    }
+
+    // The action runs from a timer of its own: the boxes it brings up are answered by this one's, which
+    // does not fire again inside its own callback.
+    void answerCopies(HWND copies) {
+        copies_ = copies;
+        ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+            ::KillTimer(nullptr, id);
+            Autopilot& pilot = *current();
+            const auto action = std::move(pilot.onCopies);
+            pilot.onCopies = nullptr;
+            if (action) action(pilot.copies_);
+            if (::IsWindow(pilot.copies_)) ::PostMessageW(pilot.copies_, WM_CLOSE, 0, 0);
+        });
     }
 
 private:
     UINT_PTR timer_;
     HWND wentTo_ = nullptr;  // the open dialog sent to folderToOpen
+    HWND copies_ = nullptr;  // the copies dialog being answered
 };
 
 struct WindowFixture {
@@ -318,6 +343,7 @@ protected:
         registerPanelClass(instance);
         registerMessageBoxClass(instance);
         registerChooserClass(instance);
+        registerCopiesClass(instance);
         registerMainClass(instance);
     }
     void TearDown() override { pump(); }
@@ -588,6 +614,49 @@ TEST_F(NativeWindow, TheChooserShowsWhatItsBoxNames) {
 }
 
 // "F1 Ayuda" without ITACA.chm beside the program says so, naming the file.
+// The lines the report's view of a box shows at once.
+int reportLinesShown(HWND box) {
+    for (HWND child : descendants(box)) {
+        if (classOf(child) != L"Edit" && classOf(child) != L"EDIT") continue;
+        RECT area;
+        ::GetClientRect(child, &area);
+        HDC dc = ::GetDC(child);
+        HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(child, WM_GETFONT, 0, 0)));
+        TEXTMETRICW metrics{};
+        ::GetTextMetricsW(dc, &metrics);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(child, dc);
+        return area.bottom / metrics.tmHeight;
+    }
+    return 0;
+}
+
+TEST_F(NativeWindow, TheReportBoxShowsTwentyLinesOfALongReportAndGrowsWithTheBox) {
+    std::wstring longReport, shortReport = L"una\ndos\ntres\n";
+    for (int i = 1; i <= 40; ++i) longReport += L"línea " + std::to_wstring(i) + L"\n";
+    Autopilot pilot;
+    std::vector<int> shown;
+    pilot.onBox = [&](HWND box) {
+        shown.push_back(reportLinesShown(box));
+        EXPECT_TRUE(::GetWindowLongW(box, GWL_STYLE) & WS_THICKFRAME);  // the user can enlarge it
+        if (shown.size() == 1) {
+            RECT frame;
+            ::GetWindowRect(box, &frame);
+            ::SetWindowPos(box, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + 200,
+                           SWP_NOMOVE | SWP_NOZORDER);
+            shown.push_back(reportLinesShown(box));
+        }
+        return false;
+    };
+    informBox(nullptr, L"Proceso finalizado", longReport);
+    informBox(nullptr, L"Proceso finalizado", shortReport);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_GE(shown[0], 20);
+    EXPECT_GT(shown[1], shown[0] + 5);  // enlarged, the view takes what the box grew
+    EXPECT_GE(shown[2], 3);
+    EXPECT_LE(shown[2], 5);  // a short report: no needless height
+}
+
 TEST_F(NativeWindow, HelpWithoutItsFileSaysWhichFileIsMissing) {
     WindowFixture f;
     shell::setHelpFolder(f.programFolder);
@@ -828,6 +897,167 @@ TEST_F(NativeWindow, TheTimetableProgramNeverSeesTheConvertersKeysNorOutlivesIts
 }
 
 // Both programs carry what Windows shows of a program: the manifest, the project's icon, the version.
+// The rows of a list box.
+std::vector<std::wstring> listRows(HWND list) {
+    std::vector<std::wstring> rows;
+    const auto count = static_cast<int>(::SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        std::wstring row(static_cast<std::size_t>(::SendMessageW(list, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+        row.resize(static_cast<std::size_t>(
+            ::SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(row.data()))));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void selectRow(HWND copies, int row) {
+    HWND list = control(copies, kCopiesList);
+    ::SendMessageW(list, LB_SETCURSEL, row, 0);
+    ::SendMessageW(copies, WM_COMMAND, MAKEWPARAM(kCopiesList, LBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(list));
+}
+
+// "Restaurar", and whatever it brings up answered, before the dialog goes on.
+// (As the button tells its form: BM_CLICK needs the dialog active, which a window without a window
+// manager may not be.)
+void restoreSelected(HWND copies) {
+    ::SendMessageW(copies, WM_COMMAND, MAKEWPARAM(kCopiesRestore, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(control(copies, kCopiesRestore)));
+}
+
+TEST_F(NativeWindow, TheCopiesButtonStandsInTheStripAfterHelp) {
+    WindowFixture f;
+    HWND form = f.open({});
+    const int dpi = dpiOf(form);
+    HWND copias = control(form, kCopiesButton);
+    EXPECT_EQ(windowText(copias), L"&Copias…");
+    EXPECT_EQ(::GetParent(copias), control(form, kStripPanel));
+    const RECT place = placeInParent(copias);
+    EXPECT_EQ(place.left, scaled(mw::BCopias.x, dpi));
+    EXPECT_EQ(place.top, scaled(mw::BCopias.y, dpi));
+    EXPECT_EQ(place.right - place.left, scaled(mw::BCopias.width, dpi));
+    EXPECT_LT(placeInParent(control(form, kVersionLabel)).right, place.left);
+    EXPECT_LT(place.right, placeInParent(control(form, kHelpButton)).left);
+    EXPECT_EQ(::GetWindow(control(form, kHelpButton), GW_HWNDNEXT), copias);  // the tab order
+    EXPECT_EQ(::GetWindow(copias, GW_HWNDNEXT), control(form, kCloseButton));
+    EXPECT_EQ(helpContextOf(copias), shell::kHelpCopies);
+    EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageW(copias, WM_GETFONT, 0, 0)), normalFont(dpi));
+    for (int other : {kExportButton, kImportButton, kHelpButton, kCloseButton}) {  // no mnemonic clashes
+        const std::wstring text = windowText(control(form, other));
+        EXPECT_EQ(text.find(L"&C"), std::wstring::npos);
+        EXPECT_EQ(text.find(L"&c"), std::wstring::npos);
+    }
+    ::SendMessageW(form, WM_CLOSE, 0, 0);
+    for (const char* mode : {"exportar", "importar"}) {
+        WindowFixture g;
+        HWND embedded = g.open({mode, "7FFFFFF0"});
+        EXPECT_TRUE(::IsWindowVisible(control(embedded, kCopiesButton))) << mode;
+        ::SendMessageW(embedded, WM_CLOSE, 0, 0);
+    }
+}
+
+TEST_F(NativeWindow, TheCopiesDialogListsTheCopiesAndRestoresAfterTheQuestion) {
+    WindowFixture f;
+    HWND empty = f.open({});
+    Autopilot pilot;
+    pilot.onCopies = [&](HWND copies) {
+        EXPECT_EQ(windowText(copies), L"Copias de seguridad");
+        EXPECT_EQ(listRows(control(copies, kCopiesList)),
+                  (std::vector<std::wstring>{wide(runs::noCopiesText(f.work))}));
+        EXPECT_FALSE(::IsWindowEnabled(control(copies, kCopiesRestore)));
+        saveScreenshot(copies, "copias-ninguna");
+    };
+    ::SendMessageW(control(empty, kCopiesButton), BM_CLICK, 0, 0);
+    pump();
+    EXPECT_TRUE(pilot.messages.empty());
+    ::SendMessageW(empty, WM_CLOSE, 0, 0);
+    pump();  // the program's end that closing it posted
+
+    SchoolWithCopies school;
+    fs::create_directories(school.work / "CopiasTransTavelinoItaca" / "2099-01-01_00-00-00-exportar");
+    HWND form = createMainWindow({}, school.work, f.programFolder);
+    const auto before = snapshot(school.work);
+    const auto expected = runs::backupCopies(school.work);
+    pilot.screenshots = "copias-restaurar";
+    pilot.onCopies = [&](HWND copies) {
+        HWND list = control(copies, kCopiesList);
+        HWND restore = control(copies, kCopiesRestore);
+        const std::vector<std::wstring> rows = listRows(list);
+        ASSERT_EQ(rows.size(), 3u);
+        for (std::size_t row = 0; row < 3; ++row) EXPECT_EQ(rows[row], wide(expected[row].row()));
+        EXPECT_EQ(::SendMessageW(list, LB_GETCURSEL, 0, 0), 0);  // the newest, here the incomplete one
+        EXPECT_FALSE(::IsWindowEnabled(restore));
+        selectRow(copies, 1);
+        EXPECT_TRUE(::IsWindowEnabled(restore));
+        std::wstring report;
+        for (wchar_t c : wide(runs::copyReport(expected[1])))
+            report += c == L'\n' ? std::wstring(L"\r\n") : std::wstring(1, c);
+        EXPECT_EQ(windowText(control(copies, kCopiesReport)), report);
+        EXPECT_EQ(::GetWindowLongW(restore, GWL_STYLE) & 0x0F,
+                  BS_DEFPUSHBUTTON);  // Enter, after the question
+        saveScreenshot(copies, "copias");
+        restoreSelected(copies);  // "&No"
+    };
+    ::SendMessageW(control(form, kCopiesButton), BM_CLICK, 0, 0);
+    pump();
+    ASSERT_EQ(pilot.messages.size(), 1u);
+    EXPECT_EQ(pilot.titles[0], L"Confirmación");
+    EXPECT_EQ(pilot.messages[0].rfind(
+                  wide("Se va a restaurar la copia del " + expected[1].when + " (De Tavelino a ITACA)."), 0),
+              0u);
+    EXPECT_NE(pilot.messages[0].find(L"  DIASHORAST: 42 filas -> 42 filas"), std::wstring::npos);
+    EXPECT_EQ(snapshot(school.work), before);
+
+    {  // a table another program holds: its message, and nothing changes
+        platform::FileLock held(school.work / "DIASHORAST.DBF", platform::FileLock::For::Replacing);
+        pilot.onCopies = [](HWND copies) {
+            selectRow(copies, 1);
+            restoreSelected(copies);
+        };
+        ::SendMessageW(control(form, kCopiesButton), BM_CLICK, 0, 0);
+        pump();
+        ASSERT_EQ(pilot.messages.size(), 2u);
+        EXPECT_NE(pilot.messages[1].find(L"otro programa"), std::wstring::npos)
+            << platform::utf8Of(pilot.messages[1]);
+        EXPECT_EQ(snapshot(school.work), before);
+    }
+
+    pilot.answerYes = true;
+    pilot.onCopies = [&](HWND copies) {
+        selectRow(copies, 1);
+        restoreSelected(copies);
+        const std::vector<std::wstring> rows = listRows(control(copies, kCopiesList));
+        ASSERT_EQ(rows.size(), 4u);  // the restore kept a copy of its own, now the newest but for 2099's
+        EXPECT_NE(rows[1].find(L"Restauración"), std::wstring::npos);
+        saveScreenshot(copies, "copias-restaurada");
+    };
+    ::SendMessageW(control(form, kCopiesButton), BM_CLICK, 0, 0);
+    pump();
+    ASSERT_EQ(pilot.messages.size(), 4u);
+    EXPECT_EQ(pilot.messages[3], L"Proceso finalizado");
+    EXPECT_EQ(pilot.details[3].rfind(L"TransTavelinoItaca: restaurar", 0), 0u);
+    EXPECT_EQ(readBytes(school.work / "DIASHORAST.DBF"), readBytes(expected[1].folder / "DIASHORAST.DBF"));
+    EXPECT_FALSE(::IsWindowEnabled(control(form, kExportButton)));
+    EXPECT_TRUE(::IsWindow(form));
+    ::SendMessageW(form, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(fs::exists(f.ini()));
+}
+
+TEST_F(NativeWindow, AFinishedRestoreInEmbeddedModeWritesOneAndClosesTheWindow) {
+    WindowFixture f;
+    SchoolWithCopies school;
+    HWND form = createMainWindow({"importar", "7FFFFFF0"}, school.work, f.programFolder);
+    Autopilot pilot;
+    pilot.answerYes = true;
+    pilot.onCopies = restoreSelected;
+    ::SendMessageW(control(form, kCopiesButton), BM_CLICK, 0, 0);
+    pump();
+    ASSERT_EQ(pilot.messages.size(), 2u);
+    EXPECT_EQ(pilot.messages[1], L"Proceso finalizado");
+    EXPECT_FALSE(::IsWindow(form));
+    EXPECT_EQ(readBytes(f.ini()), "[Transformadores]\r\nTransformado=1\r\n");
+}
+
 TEST_F(NativeWindow, BothProgramsCarryTheirManifestIconAndVersion) {
     for (const char* program : {TTI_WINDOW_BINARY, TTI_BATCH_BINARY}) {
         SCOPED_TRACE(program);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/files.h"
 #include "tests/support/files.h"
 #include "tests/support/scripted_dialogs.h"
 #include "to_itaca/import_run.h"
@@ -19,8 +20,8 @@ struct SchoolWithCopies {
     SchoolWithCopies() {
         namespace fs = std::filesystem;
         fs::create_directory(work);
-        fs::copy_file(fs::path(TTI_SAMPLES_DIR) / "centro.xml", centre);
-        fs::copy_file(fs::path(TTI_SAMPLES_DIR) / "SOLUC.DBF", work / "SOLUC.DBF");
+        fs::copy_file(platform::pathFromUtf8(TTI_SAMPLES_DIR) / "centro.xml", centre);
+        fs::copy_file(platform::pathFromUtf8(TTI_SAMPLES_DIR) / "SOLUC.DBF", work / "SOLUC.DBF");
         ScriptedDialogs dialogs;
         dialogs.openAnswers = {centre, centre};
         dialogs.typeTemplate = text::AnsiString("PL1");
