@@ -76,12 +76,40 @@ void startRoot(const xml::XmlDocument& document, xml::XmlRootWriter& out) {
     out.attribute(centro::version, old.attribute(centro::version));
 }
 
+// The group sessions written (the rest are occupation sessions).
+std::size_t groupSessions(const ImportContext& importing) {
+    return static_cast<std::size_t>(std::count_if(importing.written.begin(), importing.written.end(),
+                                                  [](const WrittenSession& s) { return s.group; }));
+}
+
+// The run reads its own document back before the commit: well-formed, its root, and every session
+// written. One that does not read back fails the run, which leaves the folder as it was.
+void ReadBackImportDocument(const std::filesystem::path& staged, const std::filesystem::path& output,
+                            const ImportContext& importing) {
+    const std::size_t groups = groupSessions(importing);
+    std::string wrong;
+    try {
+        const xml::XmlDocument written = xml::XmlDocument::load(staged);
+        if (written.root().name() != centro::element ||
+            written.select(schema::centre::horario_grupo::path).size() != groups ||
+            written.select(schema::centre::horario_ocupacion::path).size() !=
+                importing.written.size() - groups) {
+            wrong = "no tiene la raíz y las sesiones que se han escrito";
+        }
+    } catch (const std::exception& e) {
+        wrong = e.what();
+    }
+    if (!wrong.empty()) {
+        throw platform::Error("El documento de importación \"" + platform::shown(output) +
+                              "\" no se puede leer tal como se ha escrito: " + wrong);
+    }
+}
+
 // The report's line on the import document the run replaces: its sessions of each section before, and
 // those written now. One that cannot be read is named with the reason; it never stops the run.
 std::string replacedDocumentLine(const std::filesystem::path& output, const ImportContext& importing) {
     if (!platform::isPresent(output)) return "No había documento de importación que sustituir.";
-    const std::size_t groups = static_cast<std::size_t>(std::count_if(
-        importing.written.begin(), importing.written.end(), [](const WrittenSession& s) { return s.group; }));
+    const std::size_t groups = groupSessions(importing);
     const std::string now =
         std::to_string(groups) + " y " + std::to_string(importing.written.size() - groups);
     try {
@@ -140,8 +168,16 @@ runs::RunReport runImport(runs::MainWindowState& state, runs::Dialogs& dialogs,
             closeTables(tables);
             // The import document joins the commit of the rebuilt DIASHORAST: both appear, or neither.
             report.output = importDocumentPath(state.centreDocuments.front());
-            importDocument.save(workspace.stageFile(report.output));  // refuses a link in its place
+            const std::filesystem::path staged = workspace.stageFile(report.output);  // refuses a link there
+            importDocument.save(staged);
+            ReadBackImportDocument(staged, report.output, importing);
             report.details.push_back("");
+            if (!importDocument.replacedEncoding().empty()) {
+                report.details.push_back(
+                    "El documento de centro declara la codificación " + importDocument.replacedEncoding() +
+                    ", que no todos los lectores de XML leen: el documento de importación "
+                    "se ha escrito en UTF-8.");
+            }
             report.details.push_back(replacedDocumentLine(report.output, importing));
         });
 }

@@ -102,6 +102,9 @@ public:
     // Closes the root, writes the nodes after it and saves the whole document to `path`, in place (a
     // caller that replaces a document stages it in the work folder's commit).
     void save(const std::filesystem::path& path);
+    // The encoding the document declared when it is one that not every reader reads back (UTF-7, EBCDIC...):
+    // the copy is then written, and declared, in UTF-8. Empty otherwise.
+    const std::string& replacedEncoding() const { return replacedEncoding_; }
 
 private:
     void closeStartTag();
@@ -111,6 +114,7 @@ private:
 
     const XmlDocument& like_;
     std::string encoding_;
+    std::string replacedEncoding_;
     _xmlOutputBuffer* out_ = nullptr;
     std::string text_;               // UTF-8 not yet handed to libxml2's encoder
     std::vector<std::string> open_;  // the elements started and not ended, the root first

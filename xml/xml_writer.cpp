@@ -5,10 +5,13 @@
 #include <libxml/tree.h>
 #include <libxml/xmlsave.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "text/text.h"
 #include "xml/windows1252_encoding.h"
 
 using platform::Error;
@@ -63,12 +66,26 @@ void appendEscaped(std::string& out, std::string_view utf8) {
     out.append(utf8, plain, std::string_view::npos);
 }
 
+// The encodings an ITACA export may declare that every XML reader reads back; another (UTF-7, EBCDIC...)
+// would give a document that ITACA cannot read.
+bool readsBackEverywhere(const std::string& encoding) {
+    static const char* const kEncodings[] = {"UTF-8",      "UTF-16",      "US-ASCII",     "ASCII",
+                                             "ISO-8859-1", "ISO-8859-15", "WINDOWS-1252", "CP1252"};
+    const std::string folded = text::asciiLower(encoding);
+    return std::any_of(std::begin(kEncodings), std::end(kEncodings),
+                       [&](const char* known) { return text::asciiLower(known) == folded; });
+}
+
 }  // namespace
 
 XmlRootWriter::XmlRootWriter(const XmlDocument& like, std::string_view rootName) : like_(like) {
     provideWindows1252();
     xmlDoc* doc = like_.firstDoc();
     encoding_ = doc->encoding ? reinterpret_cast<const char*>(doc->encoding) : "UTF-8";
+    if (!readsBackEverywhere(encoding_)) {
+        replacedEncoding_ = encoding_;
+        encoding_ = "UTF-8";
+    }
     if (xmlCharEncodingHandlerPtr encoder = xmlFindCharEncodingHandler(encoding_.c_str())) {
         out_ = xmlAllocOutputBuffer(encoder);
     }

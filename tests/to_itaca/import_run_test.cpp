@@ -1,6 +1,7 @@
 #include "to_itaca/import_run.h"
 
 #include <gtest/gtest.h>
+#include <libxml/encoding.h>
 
 #include <optional>
 #include <regex>
@@ -294,17 +295,73 @@ TEST(ImportRun, ACutCodeIsGivenBackWholeOnlyAmongItsOwnKind) {
     EXPECT_EQ(values(e.section(1), "ocupacion"), (Strings{"CONTENIDOL", "OCUPACIONLARGA"}));
 }
 
-TEST(ImportRun, TheDocumentKeepsItsEncoding) {
-    Import e;
-    std::string latin1 = readBytes(e.centre);
-    latin1.replace(latin1.find("UTF-8"), 5, "ISO-8859-1");
-    latin1.replace(latin1.find("IES Prova"), 9, "IES Vall d'Alb\xE0");
-    writeBytes(e.centre, latin1);
-    e.writeSoluc({kClass});
-    ASSERT_EQ(e.run(), RunOutcome::Finished);
-    const std::string out = readBytes(to_itaca::importDocumentPath(e.centre));
-    EXPECT_EQ(out.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", 0), 0u);
-    EXPECT_NE(out.find("denominacion=\"IES Vall d'Alb\xE0\""), std::string::npos);
+// UTF-8 text (of characters below U+0800) as UTF-16LE, with its byte order mark.
+std::string utf16le(const std::string& utf8) {
+    std::string out = "\xFF\xFE";
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        unsigned code = static_cast<unsigned char>(utf8[i]);
+        if (code >= 0xC0) code = ((code & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F);
+        out += static_cast<char>(code & 0xFF);
+        out += static_cast<char>(code >> 8);
+    }
+    return out;
+}
+
+// Whether this build's libxml2 reads documents in `encoding`.
+bool canRead(const char* encoding) {
+    xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(encoding);
+    if (!handler) return false;
+    xmlCharEncCloseFunc(handler);
+    return true;
+}
+
+// The import document keeps the encoding its centre document declares when every reader reads it back,
+// and is written in UTF-8 otherwise; either way the run reads it back before it commits it.
+TEST(ImportRun, TheDocumentKeepsItsEncodingWhenItReadsBack) {
+    struct Case {
+        const char* declared;
+        const char* written;  // the declaration of the import document
+        std::string (*bytes)(const std::string& utf8);
+    };
+    const Case cases[] = {
+        {"ISO-8859-1", "ISO-8859-1",
+         [](const std::string& utf8) { return text::AnsiString::fromUtf8(utf8).bytes(); }},
+        {"UTF-16", "UTF-16", utf16le},
+        {"UTF-7", "UTF-8",
+         [](const std::string& utf8) {  // plain ASCII inside, as the document the fuzzer found
+             std::string ascii;
+             for (char c : utf8) {
+                 if ((c & 0xC0) != 0x80) ascii += (c & 0x80) ? 'x' : c;
+             }
+             return ascii;
+         }},
+    };
+    for (const Case& k : cases) {
+        Import e;
+        std::string document = readBytes(e.centre);
+        document.replace(document.find("UTF-8"), 5, k.declared);
+        document.replace(document.find("IES Prova"), 9, "IES Vall d'Albà");
+        writeBytes(e.centre, k.bytes(document));
+        e.writeSoluc({kClass});
+        if (!canRead(k.declared)) {  // a libxml2 without iconv (the Windows build) knows no UTF-7
+            EXPECT_EQ(e.run(), RunOutcome::InputMissing) << k.declared;
+            EXPECT_FALSE(fs::exists(to_itaca::importDocumentPath(e.centre)));
+            continue;
+        }
+        ASSERT_EQ(e.run(), RunOutcome::Finished)
+            << k.declared << ": " << (e.dialogs.failures.empty() ? "" : e.dialogs.failures[0])
+            << (e.dialogs.informed.empty() ? "" : e.dialogs.informed.back());
+        const fs::path output = to_itaca::importDocumentPath(e.centre);
+        const std::string head = "<?xml version=\"1.0\" encoding=\"" + std::string(k.written) + "\"?>";
+        const std::string out = readBytes(output);
+        EXPECT_EQ(out.rfind(k.written == std::string("UTF-16") ? utf16le(head) : head, 0), 0u) << k.declared;
+        const xml::XmlDocument back = xml::XmlDocument::load(output);
+        EXPECT_EQ(back.select("/centro/horarios_grupo/horario_grupo").size(), 1u) << k.declared;
+        EXPECT_EQ(back.root().attribute("denominacion").toUtf8().substr(0, 14), "IES Vall d'Alb")
+            << k.declared;
+        const bool said = e.report.text.find("declara la codificación UTF-7") != std::string::npos;
+        EXPECT_EQ(said, k.declared == std::string("UTF-7")) << k.declared;
+    }
 }
 
 // A centre document named without its folder, as in "importar centro.xml": the import document that a
