@@ -137,6 +137,19 @@ int main(int argc, char** argv) {
             xmllint.peakKilobytes / 1024.0, exported.peakKilobytes / 1024.0, imported.peakKilobytes / 1024.0,
             static_cast<double>(exported.peakKilobytes) / xmllint.peakKilobytes,
             static_cast<double>(imported.peakKilobytes) / xmllint.peakKilobytes);
+        // The same document gzip-compressed, as schools keep ITACA's downloads: decompression and parse.
+        run({"gzip", "-k", "-f", "-9", doc.string()});
+        const fs::path packed = doc.string() + ".gz";
+        auto exportarPacked = [&] {
+            std::vector<std::string> argv = exportar();
+            argv[2] = packed.string();
+            return argv;
+        };
+        const double packedInstructions = instructions(exportarPacked(), dir / "callgrind.log");
+        std::printf(
+            "%-4d %6.1f | exportar on it gzip-compressed: %.0f M instructions, %.2f times on the plain one\n",
+            size, fs::file_size(packed) / 1e6, packedInstructions / 1e6,
+            packedInstructions / exported.instructions);
         std::fflush(stdout);
     }
     fs::remove_all(dir);

@@ -60,11 +60,13 @@ xml::XmlDocument loadCentreDocument(const std::vector<std::filesystem::path>& pa
 
 std::vector<std::string> filesRead(const xml::XmlDocument& document) {
     const std::vector<std::filesystem::path> files = document.files();
-    if (files.size() < 2) return {};
+    const std::vector<bool> compressed = document.compressed();
+    if (files.size() < 2 && !compressed.front()) return {};
     const std::vector<std::vector<std::string_view>> sections = document.sectionsOfEachFile();
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        std::string line = "\"" + platform::shown(files[i]) + "\": ";
+        std::string line =
+            "\"" + platform::shown(files[i]) + "\"" + (compressed[i] ? " (comprimido con gzip)" : "") + ": ";
         if (sections[i].empty()) line += "ninguna sección con datos";
         for (std::size_t s = 0; s < sections[i].size(); ++s)
             line += (s ? ", " : "") + std::string(sections[i][s]);

@@ -24,8 +24,9 @@ void requireCentreDocument(const std::vector<std::filesystem::path>& paths, cons
 xml::XmlDocument loadCentreDocument(const std::vector<std::filesystem::path>& paths,
                                     const std::vector<std::string_view>& requiredRootAttributes = {});
 
-// For the report of a document read from several files: each file, in order, with the sections it gave
-// ("\"grupos.xml\": grupos, cursos"). Nothing for one file.
+// For the report of a document read from several files, or from a compressed one: each file, in order,
+// with the sections it gave ("\"grupos.xml.gz\" (comprimido con gzip): grupos, cursos"). Nothing for one
+// plain file.
 std::vector<std::string> filesRead(const xml::XmlDocument& document);
 
 }  // namespace runs

@@ -27,7 +27,9 @@ std::string localTimeText() {
 std::string reportText(std::string_view run, const RunReport& report) {
     std::string text = "TransTavelinoItaca: " + std::string(run) + (report.dryRun ? " (simulación)" : "") +
                        ", " + localTimeText() + "\n";
-    if (!report.filesRead.empty()) {
+    if (report.filesRead.size() == 1) {
+        text += "\nDocumento de centro leído de un archivo:\n  " + report.filesRead.front() + "\n";
+    } else if (!report.filesRead.empty()) {
         text += "\nDocumento de centro leído de " + std::to_string(report.filesRead.size()) +
                 " archivos, en este orden:\n";
         for (const std::string& file : report.filesRead) text += "  " + file + "\n";

@@ -19,7 +19,7 @@ struct TableRows {
 // How a run ended and what it did: what the batch tool prints and the report ("informe.txt") says.
 struct RunReport {
     RunOutcome outcome = RunOutcome::Failed;
-    std::vector<std::string> filesRead;    // for a document read from several files: each with its sections
+    std::vector<std::string> filesRead;    // a document read from several files, or compressed: each file
     bool dryRun = false;                   // a dry run: nothing was committed
     std::vector<TableRows> tablesWritten;  // the workspace tables the run replaced, in commit order
     std::vector<std::string> changes;      // what the commit changes against the tables it replaces

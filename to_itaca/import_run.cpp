@@ -128,9 +128,12 @@ std::string replacedDocumentLine(const std::filesystem::path& output, const Impo
 }  // namespace
 
 std::filesystem::path importDocumentPath(const std::filesystem::path& centreDocument) {
-    std::filesystem::path name = "ResultadoTavelino";
-    name += centreDocument.filename();
-    return centreDocument.parent_path() / name;
+    std::string name = platform::utf8Of(centreDocument.filename());
+    // Written uncompressed, whatever the centre document came as: "centro.xml.gz" gives
+    // "ResultadoTavelinocentro.xml".
+    if (name.size() > 3 && text::asciiLower(name.substr(name.size() - 3)) == ".gz")
+        name.resize(name.size() - 3);
+    return centreDocument.parent_path() / platform::pathFromUtf8("ResultadoTavelino" + name);
 }
 
 runs::RunReport runImport(runs::MainWindowState& state, runs::Dialogs& dialogs,

@@ -57,8 +57,10 @@ public:
     // The root element (of the first file): a loaded document always has one.
     XmlElement root() const;
 
-    // The files read, in order (one for a document loaded from one file), and the root of each.
+    // The files read, in order (one for a document loaded from one file), whether each was gzip-compressed,
+    // and the root of each.
     std::vector<std::filesystem::path> files() const;
+    std::vector<bool> compressed() const;
     std::vector<XmlElement> roots() const;
     // The sections (elements under the root) of each file that hold elements, in document order.
     std::vector<std::vector<std::string_view>> sectionsOfEachFile() const;
@@ -76,6 +78,7 @@ private:
         std::unique_ptr<_xmlDoc, FreeDoc> doc;
         std::unique_ptr<XmlElements> elements;
         std::filesystem::path file;
+        bool compressed = false;  // read from a gzip-compressed file
     };
     XmlDocument(_xmlDoc* doc, std::unique_ptr<XmlElements> elements, const std::filesystem::path& file);
     _xmlDoc* firstDoc() const { return parts_.front().doc.get(); }

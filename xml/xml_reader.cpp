@@ -22,11 +22,11 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "xml/document_source.h"
 #include "xml/windows1252_encoding.h"
 
 namespace fs = std::filesystem;
 using platform::Error;
-using platform::FileReader;
 using platform::shown;
 using text::AnsiString;
 using text::trimControl;
@@ -317,9 +317,9 @@ Parsed parseWith(const std::function<xmlDocPtr(xmlParserCtxtPtr, int)>& read, co
 // The parser reads the file itself, a piece at a time, as it goes.
 XmlDocument XmlDocument::load(const std::filesystem::path& path) {
     struct Source {
-        FileReader file;
+        DocumentSource file;
         std::exception_ptr failure;  // a read that failed, kept from the parser's C code
-    } source{FileReader(path), nullptr};
+    } source{DocumentSource(path), nullptr};
     const auto readPiece = [](void* context, char* into, int size) {
         auto* s = static_cast<Source*>(context);
         try {
@@ -337,6 +337,7 @@ XmlDocument XmlDocument::load(const std::filesystem::path& path) {
             },
             path);
         document.emplace(XmlDocument(parsed.doc, std::move(parsed.elements), path));
+        document->parts_.front().compressed = source.file.compressed();
     } catch (const Error&) {
         if (!source.failure) throw;
     }
@@ -428,6 +429,12 @@ std::vector<std::filesystem::path> XmlDocument::files() const {
     std::vector<std::filesystem::path> files;
     for (const Part& part : parts_) files.push_back(part.file);
     return files;
+}
+
+std::vector<bool> XmlDocument::compressed() const {
+    std::vector<bool> compressed;
+    for (const Part& part : parts_) compressed.push_back(part.compressed);
+    return compressed;
 }
 
 std::vector<XmlElement> XmlDocument::select(std::string_view path) const {

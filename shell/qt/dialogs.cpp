@@ -26,7 +26,7 @@ std::vector<std::filesystem::path> QtDialogs::openCentreDocuments() {
     QFileDialog dialog(parent_, "Archivo XML");
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilter("*.xml (*.xml)");
+    dialog.setNameFilters({"*.xml (*.xml)", "Documentos comprimidos (*.xml.gz)"});
     dialog.setDefaultSuffix("xml");
     if (!state_.centreDocuments.empty()) {
         dialog.setDirectory(QFileInfo(toQt(state_.centreDocuments.front())).absolutePath());

@@ -39,7 +39,7 @@ std::vector<std::filesystem::path> Win32Dialogs::openCentreDocuments() {
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner_;
-    dialog.lpstrFilter = L"*.xml\0*.xml\0";
+    dialog.lpstrFilter = L"*.xml\0*.xml\0Documentos comprimidos (*.xml.gz)\0*.xml.gz\0";
     dialog.lpstrFile = chosen.data();
     dialog.nMaxFile = static_cast<DWORD>(chosen.size());
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();

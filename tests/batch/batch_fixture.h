@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "platform/files.h"
 #include "tests/support/files.h"
 
@@ -53,6 +55,27 @@ inline std::map<std::string, std::string> tables(const fs::path& work) {
     auto files = snapshot(work);
     std::erase_if(files, [](const auto& f) { return f.first.rfind("CopiasTransTavelinoItaca", 0) == 0; });
     return files;
+}
+
+// A table as the run wrote it, the date of its last update (bytes 1 to 3) left out.
+inline std::string undated(std::string table) {
+    return table.replace(1, 3, "---");
+}
+
+// An import document, the date it was written left out.
+inline std::string undatedDocument(std::string xml) {
+    const std::size_t at = xml.find("fecha_exportacion=\"");
+    return at == std::string::npos ? xml : xml.erase(at, xml.find('"', at + 19) - at + 1);
+}
+
+// Every table of two work folders alike but for their dates of last update.
+inline void expectSameTables(const std::map<std::string, std::string>& expected,
+                             const std::map<std::string, std::string>& got) {
+    ASSERT_EQ(expected.size(), got.size());
+    for (const auto& [name, bytes] : expected) {
+        ASSERT_TRUE(got.count(name)) << name;
+        EXPECT_EQ(undated(got.at(name)), undated(bytes)) << name;
+    }
 }
 
 inline std::vector<std::string> backupNames(BatchFixture& f) {

@@ -14,11 +14,6 @@ std::vector<fs::path> splitSample(const fs::path& folder, std::size_t sectionsPe
     return splitCentreDocument(std::string(TTI_SAMPLES_DIR) + "/centro.xml", folder, sectionsPerFile);
 }
 
-// A table as the run wrote it, the date of its last update (bytes 1 to 3) left out.
-std::string undated(std::string table) {
-    return table.replace(1, 3, "---");
-}
-
 // The sample school split into a file a section, and into files of five sections each.
 TEST(SeveralFiles, ASchoolSplitIntoFilesGivesWhatTheWholeDocumentGives) {
     BatchFixture whole;
@@ -27,11 +22,6 @@ TEST(SeveralFiles, ASchoolSplitIntoFilesGivesWhatTheWholeDocumentGives) {
     const auto wholeTables = tables(whole.work);
     fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", whole.work / "SOLUC.DBF");
     ASSERT_EQ(whole.run({"importar", utf8Text(whole.dir / "centro.xml")}).exitCode, 0);
-    // The import document, the date it was written left out.
-    const auto undatedDocument = [](std::string xml) {
-        const std::size_t at = xml.find("fecha_exportacion=\"");
-        return at == std::string::npos ? xml : xml.erase(at, xml.find('"', at + 19) - at + 1);
-    };
     const std::string wholeDocument = undatedDocument(readBytes(whole.dir / "ResultadoTavelinocentro.xml"));
 
     for (const std::size_t sectionsPerFile : {1, 5}) {
@@ -49,12 +39,7 @@ TEST(SeveralFiles, ASchoolSplitIntoFilesGivesWhatTheWholeDocumentGives) {
                        " archivos, en este orden:\n  \"" + utf8Text(parts[0]) + "\": plantillas_horario"),
             std::string::npos)
             << r.out;
-        const auto splitTables = tables(split.work);
-        ASSERT_EQ(wholeTables.size(), splitTables.size());
-        for (const auto& [name, bytes] : wholeTables) {
-            ASSERT_TRUE(splitTables.count(name)) << name;
-            EXPECT_EQ(undated(splitTables.at(name)), undated(bytes)) << name;
-        }
+        expectSameTables(wholeTables, tables(split.work));
 
         fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", split.work / "SOLUC.DBF");
         args[0] = "importar";

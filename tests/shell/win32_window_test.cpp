@@ -184,6 +184,7 @@ struct Autopilot {
     std::function<void(HWND)> onCopies;
     bool answerYes = false;  // questions answered "&Si"
     std::vector<std::wstring> titles, messages, details;
+    std::vector<std::wstring> fileTypes;  // the open dialog's, as it lists them
     std::vector<std::vector<std::wstring>> buttons;
     std::set<HWND> answered;
 
@@ -235,6 +236,15 @@ struct Autopilot {
 
     void answerOpenDialog(HWND dialog) {
         titles.push_back(textOf(dialog));
+        fileTypes.clear();  // the dialog's file type box (cmb1)
+        HWND types = ::GetDlgItem(dialog, 0x470);
+        for (int i = 0; types && i < ::SendMessageW(types, CB_GETCOUNT, 0, 0); ++i) {
+            std::wstring type(static_cast<std::size_t>(::SendMessageW(types, CB_GETLBTEXTLEN, i, 0)) + 1,
+                              L'\0');
+            type.resize(static_cast<std::size_t>(
+                ::SendMessageW(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(type.data()))));
+            fileTypes.push_back(type);
+        }
         if (fileToOpen.empty()) {
             ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
             return;
@@ -465,6 +475,7 @@ TEST_F(NativeWindow, ACancelledOpenDialogInEmbeddedModeWritesMinusOneAndCloses) 
     ::SendMessageW(control(form, kExportButton), BM_CLICK, 0, 0);
     pump();
     EXPECT_EQ(pilot.titles.front(), L"Archivo XML");
+    EXPECT_EQ(pilot.fileTypes, (std::vector<std::wstring>{L"*.xml", L"Documentos comprimidos (*.xml.gz)"}));
     EXPECT_EQ(pilot.messages, (std::vector<std::wstring>{L"No existe archivo"}));
     EXPECT_FALSE(::IsWindow(form));
     EXPECT_EQ(readBytes(f.ini()), "[Transformadores]\r\nTransformado=-1\r\n");

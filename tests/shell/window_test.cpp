@@ -289,7 +289,8 @@ TEST(Window, AFinishedStandaloneRunDisablesBothDirections) {
     pilot.boxScreenshots = "exportar";
     control<QComboBox>(form, "ComboBoxValCast")->setEditText("CASTELLANO");
     control<QPushButton>(form, "BExportar")->click();
-    EXPECT_EQ(pilot.fileDialog, (QStringList{"Archivo XML", "*.xml (*.xml)", "xml", "&Nombre de fichero:"}));
+    EXPECT_EQ(pilot.fileDialog, (QStringList{"Archivo XML", "*.xml (*.xml)|Documentos comprimidos (*.xml.gz)",
+                                             "xml", "&Nombre de fichero:"}));
     ASSERT_EQ(pilot.messages.size(), 2u);  // the several-templates question and the end
     EXPECT_EQ(pilot.titles[0], "Confirmación");
     EXPECT_EQ(pilot.icons[0], QMessageBox::Question);

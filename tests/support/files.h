@@ -26,6 +26,8 @@ private:
 
 std::string readBytes(const fs::path& path);
 void writeBytes(const fs::path& path, const std::string& bytes);
+// `bytes` as gzip writes them (one member, with its header and trailer).
+std::string gzipped(const std::string& bytes);
 // Every file below `folder` (hidden ones included) with its bytes, by relative path ("/" between names).
 std::map<std::string, std::string> snapshot(const fs::path& folder);
 // A centre document laid out as the sample is (declaration, comment and root on the first three lines,

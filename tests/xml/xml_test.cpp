@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "schema/centre_document.h"
 #include "tests/support/files.h"
+#include "xml/document_source.h"
 
 namespace centre = schema::centre;
 namespace fs = std::filesystem;
@@ -17,6 +18,7 @@ using text::AnsiString;
 namespace xml {
 namespace {
 
+using testing_support::gzipped;
 using testing_support::readBytes;
 using testing_support::TempDir;
 using testing_support::writeBytes;
@@ -173,6 +175,58 @@ TEST(Xml, SeveralFilesOfOneSchoolAreReadAsOne) {
         } catch (const Error& e) {
             EXPECT_NE(std::string(e.what()).find(r.says), std::string::npos) << e.what();
         }
+    }
+}
+
+// A document that comes gzip-compressed reads as the one it holds, whatever its name; a damaged one, a cut
+// one and one that would decompress past the bound are refused, naming the file, never parsed half.
+TEST(Xml, AGzipCompressedDocumentReadsAsTheDocumentItHolds) {
+    TempDir dir;
+    const std::string plain =
+        "<?xml version=\"1.0\"?>\n<centro codigo=\"46000001\"><aulas><aula codigo=\"A1\"/>"
+        "<aula codigo=\"A2\"/></aulas></centro>\n";
+    const std::string packed = gzipped(plain);
+    writeBytes(dir / "centro.xml.gz", packed);
+    writeBytes(dir / "centro.xml", packed);                // renamed, still compressed
+    writeBytes(dir / "dos.xml.gz", packed + gzipped(""));  // two members, as `cat a.gz b.gz` writes
+    for (const char* name : {"centro.xml.gz", "centro.xml", "dos.xml.gz"}) {
+        const XmlDocument doc = XmlDocument::load(dir / name);
+        EXPECT_EQ(doc.select("/centro/aulas/aula").size(), 2u) << name;
+        EXPECT_EQ(doc.compressed(), std::vector<bool>{true}) << name;
+    }
+    writeBytes(dir / "plano.xml", plain);
+    EXPECT_EQ(XmlDocument::load(dir / "plano.xml").compressed(), std::vector<bool>{false});
+    const XmlDocument mixed = XmlDocument::loadAll({dir / "plano.xml"}, "codigo");
+    EXPECT_EQ(mixed.compressed(), std::vector<bool>{false});
+
+    std::string damaged = packed;
+    damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x55);
+    damaged[damaged.size() / 2 + 1] = static_cast<char>(damaged[damaged.size() / 2 + 1] ^ 0x55);
+    writeBytes(dir / "dañado.xml.gz", damaged);
+    writeBytes(dir / "cortado.xml.gz", packed.substr(0, packed.size() - 12));
+    for (const char* name : {"dañado.xml.gz", "cortado.xml.gz"}) {
+        try {
+            XmlDocument::load(dir / name);
+            ADD_FAILURE() << name;
+        } catch (const Error& e) {
+            const std::string says =
+                "El archivo \"" + shown(dir / name) + "\" está comprimido y no se puede descomprimir: ";
+            EXPECT_EQ(std::string(e.what()).rfind(says, 0), 0u) << e.what();
+        }
+    }
+
+    // The bound: a document that decompresses past it is refused as it goes.
+    DocumentSource bounded(dir / "centro.xml.gz", plain.size() - 1);
+    std::string read(plain.size(), '\0');
+    try {
+        std::size_t got = 0;
+        while (const std::size_t n = bounded.read(read.data() + got, read.size() - got)) got += n;
+        ADD_FAILURE() << "read past the bound";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find(
+                      "centro.xml.gz\" está comprimido y no se puede descomprimir: descomprimido pasaría de"),
+                  std::string::npos)
+            << e.what();
     }
 }
 
