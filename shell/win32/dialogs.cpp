@@ -91,4 +91,10 @@ void Win32Dialogs::fail(const std::string& message) {
     messageBox(owner_, kApplicationTitle, wide(message), {}, BoxIcon::Error, {L"Aceptar"}, 0, 0);
 }
 
+bool Win32Dialogs::showBusyCursor() const {
+    if (!busy_) return false;
+    ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
+    return true;
+}
+
 }  // namespace shell::win32

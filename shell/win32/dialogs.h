@@ -18,7 +18,8 @@ public:
     // Embedded: the host's window, whose end ends the converter.
     void setHost(HWND host) { host_ = host; }
     bool windowGone() const;
-    bool isBusy() const { return busy_; }
+    // WM_SETCURSOR of a form while a run is busy: the hourglass. True when it set it.
+    bool showBusyCursor() const;
 
     std::vector<std::filesystem::path> openCentreDocuments() override;
     void inform(const text::AnsiString& text) override;

@@ -142,10 +142,7 @@ LRESULT CALLBACK copiesProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             }
             return labelColours(reinterpret_cast<HDC>(wParam));
         case WM_SETCURSOR:
-            if (c && c->dialogs.isBusy()) {
-                ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
-                return TRUE;
-            }
+            if (c && c->dialogs.showBusyCursor()) return TRUE;
             break;
         case WM_HELP:
             showHelpFor(window, lParam);

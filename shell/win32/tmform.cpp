@@ -220,10 +220,7 @@ LRESULT CALLBACK mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
                 reinterpret_cast<HDC>(wParam),
                 f && reinterpret_cast<HWND>(lParam) == f->Label1 ? &mw::kVersionColour : nullptr);
         case WM_SETCURSOR:
-            if (f && f->dialogs.isBusy()) {
-                ::SetCursor(::LoadCursorW(nullptr, IDC_WAIT));
-                return TRUE;
-            }
+            if (f && f->dialogs.showBusyCursor()) return TRUE;
             break;
         case WM_HELP:
             showHelpFor(window, lParam);
