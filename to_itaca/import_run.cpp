@@ -89,11 +89,13 @@ void ReadBackImportDocument(const std::filesystem::path& staged, const std::file
     const std::size_t groups = groupSessions(importing);
     std::string wrong;
     try {
-        const xml::XmlDocument written = xml::XmlDocument::load(staged);
-        if (written.root().name() != centro::element ||
-            written.select(schema::centre::horario_grupo::path).size() != groups ||
-            written.select(schema::centre::horario_ocupacion::path).size() !=
-                importing.written.size() - groups) {
+        const xml::Outline written = xml::outlineOf(staged);
+        const auto count = [&](std::string_view element) {
+            const auto found = written.elements.find(element);
+            return found == written.elements.end() ? std::size_t(0) : found->second;
+        };
+        if (written.root != centro::element || count(schema::centre::horario_grupo::element) != groups ||
+            count(schema::centre::horario_ocupacion::element) != importing.written.size() - groups) {
             wrong = "no tiene la raíz y las sesiones que se han escrito";
         }
     } catch (const std::exception& e) {

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -85,6 +87,14 @@ private:
 
     std::vector<Part> parts_;
 };
+
+// What a document holds, read without keeping it: its root's name and how many elements of each name
+// stand inside the root. An error, as load() gives, for a file that is not well-formed.
+struct Outline {
+    std::string root;
+    std::map<std::string, std::size_t, std::less<>> elements;
+};
+Outline outlineOf(const std::filesystem::path& path);
 
 // A copy of a document with a new root, written as it is made instead of built as a tree: the XML
 // declaration and every node outside the root as libxml2 saves them, and in their midst the new root,

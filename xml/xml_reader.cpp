@@ -23,6 +23,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "xml/document_source.h"
+#include "xml/parse_errors.h"
 #include "xml/windows1252_encoding.h"
 
 namespace fs = std::filesystem;
@@ -257,21 +258,8 @@ struct Parsed {
 // libxml2's document. A document that is not well-formed is an error with the file, the line and the
 // parser's own words.
 Parsed parseWith(const std::function<xmlDocPtr(xmlParserCtxtPtr, int)>& read, const fs::path& shownAs) {
-    // The first error is the one that explains the rest; it is kept instead of being printed.
-    struct FirstError {
-        bool seen = false;
-        int line = 0;
-        std::string words;
-    } first;
+    FirstParseError first;
     provideWindows1252();
-    xmlSetStructuredErrorFunc(&first, [](void* context, xmlErrorPtr err) {
-        auto* f = static_cast<FirstError*>(context);
-        if (f->seen || err->level < XML_ERR_ERROR) return;
-        f->seen = true;
-        f->line = err->line;
-        f->words = err->message ? err->message : "";
-        while (!f->words.empty() && (f->words.back() == '\n' || f->words.back() == ' ')) f->words.pop_back();
-    });
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
     Parsed parsed{nullptr, nullptr};
     bool wellFormed = false, tooLarge = false;
@@ -296,7 +284,6 @@ Parsed parseWith(const std::function<xmlDocPtr(xmlParserCtxtPtr, int)>& read, co
         entitiesTooLargeAt = builder.entitiesTooLargeAt;
         xmlFreeParserCtxt(ctxt);
     }
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
     if (tooLarge || entitiesTooLargeAt || !wellFormed) {
         if (parsed.doc) xmlFreeDoc(parsed.doc);
         if (tooLarge) throw Error("El archivo \"" + shown(shownAs) + "\" es demasiado grande para leerlo");
@@ -305,9 +292,7 @@ Parsed parseWith(const std::function<xmlDocPtr(xmlParserCtxtPtr, int)>& read, co
                         std::to_string(entitiesTooLargeAt) +
                         "): las entidades de un atributo, sustituidas, lo hacen demasiado grande");
         }
-        std::string message = "El archivo \"" + shown(shownAs) + "\" no es un XML bien formado";
-        if (first.seen) message += " (línea " + std::to_string(first.line) + "): " + first.words;
-        throw Error(message);
+        throw Error(first.notWellFormed(shownAs));
     }
     return parsed;
 }
@@ -473,6 +458,28 @@ std::vector<XmlElement> XmlDocument::roots() const {
 
 XmlElement XmlDocument::root() const {
     return XmlElement(*parts_.front().elements, 0);
+}
+
+FirstParseError::FirstParseError() {
+    xmlSetStructuredErrorFunc(this, [](void* context, xmlErrorPtr err) {
+        auto* f = static_cast<FirstParseError*>(context);
+        if (f->seen_ || err->level < XML_ERR_ERROR) return;
+        f->seen_ = true;
+        f->line_ = err->line;
+        f->words_ = err->message ? err->message : "";
+        while (!f->words_.empty() && (f->words_.back() == '\n' || f->words_.back() == ' '))
+            f->words_.pop_back();
+    });
+}
+
+FirstParseError::~FirstParseError() {
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+}
+
+std::string FirstParseError::notWellFormed(const std::filesystem::path& shownAs) const {
+    std::string message = "El archivo \"" + shown(shownAs) + "\" no es un XML bien formado";
+    if (seen_) message += " (línea " + std::to_string(line_) + "): " + words_;
+    return message;
 }
 
 }  // namespace xml

@@ -230,6 +230,29 @@ TEST(Xml, AGzipCompressedDocumentReadsAsTheDocumentItHolds) {
     }
 }
 
+// A document read back without keeping it: its root and its elements counted; one that is not
+// well-formed refused as load() refuses it.
+TEST(Xml, AnOutlineCountsTheElementsOfADocumentItDoesNotKeep) {
+    TempDir dir;
+    writeBytes(dir / "bien.xml",
+               "<?xml version=\"1.0\"?>\n<!-- c -->\n<centro a=\"1\"><aulas><aula/><aula>"
+               "<aula/></aula></aulas><grupos/></centro>\n");
+    const Outline outline = outlineOf(dir / "bien.xml");
+    EXPECT_EQ(outline.root, "centro");
+    EXPECT_EQ(outline.elements,
+              (std::map<std::string, std::size_t, std::less<>>{{"aula", 3}, {"aulas", 1}, {"grupos", 1}}));
+    writeBytes(dir / "mal.xml", "<centro>\n<aulas>\n</centro>\n");
+    try {
+        outlineOf(dir / "mal.xml");
+        ADD_FAILURE() << "read";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(
+                      "El archivo \"" + shown(dir / "mal.xml") + "\" no es un XML bien formado (línea 3)", 0),
+                  0u)
+            << e.what();
+    }
+}
+
 TEST(Xml, ReadsTheDeclaredEncoding) {
     const auto doc = XmlDocument::parse(
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><centro denominacion=\"IES Vall d'Alb\xE0\"/>",
