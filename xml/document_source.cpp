@@ -92,4 +92,14 @@ std::size_t DocumentSource::inflate(char* into, std::size_t size) {
     }
 }
 
+int ParserInput::read(void* input, char* into, int size) {
+    auto* in = static_cast<ParserInput*>(input);
+    try {
+        return static_cast<int>(in->file.read(into, static_cast<std::size_t>(size)));
+    } catch (...) {
+        in->failure = std::current_exception();
+        return -1;
+    }
+}
+
 }  // namespace xml

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -38,6 +39,14 @@ private:
     std::string head_;  // the first bytes, read to look for the signature and not handed on yet
     std::unique_ptr<Inflater> inflater_;
     std::uint64_t bound_;
+};
+
+// A source as libxml2's input callback reads it. An exception cannot cross the parser's C code: a failure
+// is kept, and the caller rethrows it once the parse is over (what the parser read is then not the file).
+struct ParserInput {
+    DocumentSource file;
+    std::exception_ptr failure;
+    static int read(void* input, char* into, int size);
 };
 
 }  // namespace xml

@@ -36,19 +36,7 @@ void leaveElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
 }  // namespace
 
 Outline outlineOf(const std::filesystem::path& path) {
-    struct Source {
-        DocumentSource file;
-        std::exception_ptr failure;
-    } source{DocumentSource(path), nullptr};
-    const auto readPiece = [](void* context, char* into, int size) {
-        auto* s = static_cast<Source*>(context);
-        try {
-            return static_cast<int>(s->file.read(into, static_cast<std::size_t>(size)));
-        } catch (...) {
-            s->failure = std::current_exception();
-            return -1;
-        }
-    };
+    ParserInput source{DocumentSource(path), nullptr};
     FirstParseError first;
     provideWindows1252();
     xmlSAXHandler events{};
@@ -56,8 +44,8 @@ Outline outlineOf(const std::filesystem::path& path) {
     events.startElementNs = countElement;
     events.endElementNs = leaveElement;
     Counting counting;
-    xmlParserCtxtPtr ctxt =
-        xmlCreateIOParserCtxt(&events, &counting, readPiece, nullptr, &source, XML_CHAR_ENCODING_NONE);
+    xmlParserCtxtPtr ctxt = xmlCreateIOParserCtxt(&events, &counting, ParserInput::read, nullptr, &source,
+                                                  XML_CHAR_ENCODING_NONE);
     if (!ctxt) throw platform::Error("No hay memoria bastante para leer \"" + platform::shown(path) + "\"");
     xmlCtxtUseOptions(ctxt, XML_PARSE_NONET);
     xmlParseDocument(ctxt);

@@ -301,24 +301,12 @@ Parsed parseWith(const std::function<xmlDocPtr(xmlParserCtxtPtr, int)>& read, co
 
 // The parser reads the file itself, a piece at a time, as it goes.
 XmlDocument XmlDocument::load(const std::filesystem::path& path) {
-    struct Source {
-        DocumentSource file;
-        std::exception_ptr failure;  // a read that failed, kept from the parser's C code
-    } source{DocumentSource(path), nullptr};
-    const auto readPiece = [](void* context, char* into, int size) {
-        auto* s = static_cast<Source*>(context);
-        try {
-            return static_cast<int>(s->file.read(into, static_cast<std::size_t>(size)));
-        } catch (...) {
-            s->failure = std::current_exception();
-            return -1;
-        }
-    };
+    ParserInput source{DocumentSource(path), nullptr};
     std::optional<XmlDocument> document;
     try {
         Parsed parsed = parseWith(
             [&](xmlParserCtxtPtr ctxt, int options) {
-                return xmlCtxtReadIO(ctxt, readPiece, nullptr, &source, nullptr, nullptr, options);
+                return xmlCtxtReadIO(ctxt, ParserInput::read, nullptr, &source, nullptr, nullptr, options);
             },
             path);
         document.emplace(XmlDocument(parsed.doc, std::move(parsed.elements), path));
