@@ -63,11 +63,13 @@ run: deps
 	@$(MAKE) --no-print-directory build
 	$(BUILD)/bin/TransTavelinoItaca
 
-# Both directions on synthetic schools of sizes 1 and 10 beside xmllint parsing the same documents:
-# instructions (callgrind), wall time and peak memory, and their ratios (see bench/).
+# Both directions on synthetic schools of sizes 1 and 10 beside the floor (libxml2's SAX2 parse with empty
+# handlers) and xmllint parsing the same documents: instructions (callgrind), wall time and peak memory,
+# and their ratios to both (see bench/).
 bench: deps
 	@$(MAKE) --no-print-directory build
-	$(BUILD)/bin/benchmark $(BUILD)/bin/generate_centre $(BUILD)/bin/generate_soluc $(BUILD)/bin/TransTavelinoItaca-batch
+	$(BUILD)/bin/benchmark $(BUILD)/bin/generate_centre $(BUILD)/bin/generate_soluc \
+	    $(BUILD)/bin/TransTavelinoItaca-batch $(BUILD)/bin/parse_floor
 
 # What this tree writes against what BASE writes, on generated schools and SOLUCs (see bench/compare_builds):
 # for a change that should not alter outputs. `make compare-builds BASE=<commit>`.

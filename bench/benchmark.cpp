@@ -1,8 +1,10 @@
-// Measures both directions of the batch tool on synthetic schools of sizes 1 and 10 beside xmllint only
-// parsing the same centre documents, which is the least any run must do: instructions (callgrind, which
-// a shared machine does not disturb), wall time (best of several runs, the three programs interleaved)
-// and peak memory, with each direction's ratio to xmllint. A measuring program, not a test.
-// Usage: benchmark GENERATE_CENTRE GENERATE_SOLUC BATCH [RUNS]
+// Measures both directions of the batch tool on synthetic schools of sizes 1 and 10 beside the floor
+// (parse_floor: libxml2's SAX2 parse with handlers that do nothing, the least any run that reads the
+// document must do) and xmllint parsing the same centre documents, and exportar on the document
+// gzip-compressed: instructions (callgrind, which a shared machine does not disturb), wall time (best of
+// several runs, the programs interleaved) and peak memory, each with its ratios to the floor and to
+// xmllint. A measuring program, not a test.
+// Usage: benchmark GENERATE_CENTRE GENERATE_SOLUC BATCH PARSE_FLOOR [RUNS]
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -80,23 +82,34 @@ struct Measure {
     }
 };
 
+// One row of the table: a program's measures, and their ratios to the floor and to xmllint.
+void printRow(const char* name, const Measure& m, const Measure& floor, const Measure& xmllint) {
+    std::printf("  %-30s | %9.0f %6.2f %6.2f | %9.1f %6.2f %6.2f | %7.1f %6.2f %6.2f\n", name,
+                m.instructions / 1e6, m.instructions / floor.instructions,
+                m.instructions / xmllint.instructions, m.seconds * 1e3, m.seconds / floor.seconds,
+                m.seconds / xmllint.seconds, m.peakKilobytes / 1024.0,
+                static_cast<double>(m.peakKilobytes) / floor.peakKilobytes,
+                static_cast<double>(m.peakKilobytes) / xmllint.peakKilobytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "uso: benchmark GENERATE_CENTRE GENERATE_SOLUC BATCH [EJECUCIONES]\n");
+    if (argc < 5) {
+        std::fprintf(stderr,
+                     "uso: benchmark GENERATE_CENTRE GENERATE_SOLUC BATCH PARSE_FLOOR [EJECUCIONES]\n");
         return 2;
     }
-    const std::string centreGenerator = argv[1], solucGenerator = argv[2], batch = argv[3];
-    const int runs = argc > 4 ? std::atoi(argv[4]) : 5;
+    const std::string centreGenerator = argv[1], solucGenerator = argv[2], batch = argv[3],
+                      floorParser = argv[4];
+    const int runs = argc > 5 ? std::atoi(argv[5]) : 5;
     const fs::path dir = fs::temp_directory_path() / ("tti-bench-" + std::to_string(::getpid()));
     fs::create_directories(dir);
 
-    std::printf("%-4s %6s | %-27s %-12s | %-27s %-12s | %-21s %-12s\n", "", "", "instructions (M)", "ratio",
-                "best wall time (ms)", "ratio", "peak memory (MB)", "ratio");
-    std::printf("%-4s %6s | %8s %9s %8s %5s %6s | %8s %9s %8s %5s %6s | %6s %7s %6s %5s %6s\n", "size", "MB",
-                "xmllint", "exportar", "importar", "exp", "imp", "xmllint", "exportar", "importar", "exp",
-                "imp", "xmllint", "export", "import", "exp", "imp");
+    std::printf("  %-30s | %-23s | %-23s | %-21s\n", "", "instructions (M)", "best wall time (ms)",
+                "peak memory (MB)");
+    std::printf("  %-30s | %9s %6s %6s | %9s %6s %6s | %7s %6s %6s\n", "", "", "floor", "xmllint", "",
+                "floor", "xmllint", "", "floor", "xmllint");
     for (int size : {1, 10}) {
         const std::string n = std::to_string(size);
         const fs::path doc = dir / ("centro-" + n + ".xml"), solved = dir / ("solved-" + n);
@@ -105,51 +118,46 @@ int main(int argc, char** argv) {
         fs::create_directories(solved);
         run({batch, "exportar", doc.string(), "--work-dir", solved.string(), "--plantilla", "MATI"});
         run({solucGenerator, solved.string(), "1"});
+        // The same document gzip-compressed, as schools keep ITACA's downloads.
+        run({"gzip", "-k", "-f", "-9", doc.string()});
+        const fs::path packed = doc.string() + ".gz";
 
         const fs::path empty = dir / "work";
+        const fs::path output = solved.parent_path() / ("ResultadoTavelino" + doc.filename().string());
+        auto floor = [&] { return std::vector<std::string>{floorParser, doc.string()}; };
         auto parse = [&] { return std::vector<std::string>{"xmllint", "--noout", doc.string()}; };
-        auto exportar = [&] {
+        auto exportar = [&](const fs::path& document) {
             fs::remove_all(empty);
             fs::create_directories(empty);
-            return std::vector<std::string>{batch,          "exportar",    doc.string(), "--work-dir",
-                                            empty.string(), "--plantilla", "MATI"};
+            return std::vector<std::string>{
+                batch, "exportar", document.string(), "--work-dir", empty.string(), "--plantilla", "MATI"};
         };
+        // Each importar writes its document anew, never reading one it would replace.
         auto importar = [&] {
+            fs::remove(output);
             return std::vector<std::string>{batch, "importar", doc.string(), "--work-dir", solved.string()};
         };
 
-        Measure xmllint, exported, imported;
+        Measure floorParse, xmllint, exported, imported, exportedPacked;
+        floorParse.instructions = instructions(floor(), dir / "callgrind.log");
         xmllint.instructions = instructions(parse(), dir / "callgrind.log");
-        exported.instructions = instructions(exportar(), dir / "callgrind.log");
+        exported.instructions = instructions(exportar(doc), dir / "callgrind.log");
         imported.instructions = instructions(importar(), dir / "callgrind.log");
+        exportedPacked.instructions = instructions(exportar(packed), dir / "callgrind.log");
         for (int i = 0; i < runs; ++i) {
+            floorParse.add(run(floor()));
             xmllint.add(run(parse()));
-            exported.add(run(exportar()));
+            exported.add(run(exportar(doc)));
             imported.add(run(importar()));
+            exportedPacked.add(run(exportar(packed)));
         }
-        std::printf(
-            "%-4d %6.1f | %8.0f %9.0f %8.0f %5.2f %6.2f | %8.1f %9.1f %8.1f %5.2f %6.2f | %6.1f %7.1f %6.1f "
-            "%5.2f %6.2f\n",
-            size, fs::file_size(doc) / 1e6, xmllint.instructions / 1e6, exported.instructions / 1e6,
-            imported.instructions / 1e6, exported.instructions / xmllint.instructions,
-            imported.instructions / xmllint.instructions, xmllint.seconds * 1e3, exported.seconds * 1e3,
-            imported.seconds * 1e3, exported.seconds / xmllint.seconds, imported.seconds / xmllint.seconds,
-            xmllint.peakKilobytes / 1024.0, exported.peakKilobytes / 1024.0, imported.peakKilobytes / 1024.0,
-            static_cast<double>(exported.peakKilobytes) / xmllint.peakKilobytes,
-            static_cast<double>(imported.peakKilobytes) / xmllint.peakKilobytes);
-        // The same document gzip-compressed, as schools keep ITACA's downloads: decompression and parse.
-        run({"gzip", "-k", "-f", "-9", doc.string()});
-        const fs::path packed = doc.string() + ".gz";
-        auto exportarPacked = [&] {
-            std::vector<std::string> argv = exportar();
-            argv[2] = packed.string();
-            return argv;
-        };
-        const double packedInstructions = instructions(exportarPacked(), dir / "callgrind.log");
-        std::printf(
-            "%-4d %6.1f | exportar on it gzip-compressed: %.0f M instructions, %.2f times on the plain one\n",
-            size, fs::file_size(packed) / 1e6, packedInstructions / 1e6,
-            packedInstructions / exported.instructions);
+        std::printf("size %d: %.1f MB, %.1f MB gzip-compressed\n", size, fs::file_size(doc) / 1e6,
+                    fs::file_size(packed) / 1e6);
+        printRow("floor (SAX2, empty handlers)", floorParse, floorParse, xmllint);
+        printRow("xmllint --noout", xmllint, floorParse, xmllint);
+        printRow("exportar", exported, floorParse, xmllint);
+        printRow("importar", imported, floorParse, xmllint);
+        printRow("exportar, gzip-compressed", exportedPacked, floorParse, xmllint);
         std::fflush(stdout);
     }
     fs::remove_all(dir);
