@@ -78,6 +78,24 @@ inline void expectSameTables(const std::map<std::string, std::string>& expected,
     }
 }
 
+// What the plain sample gives: the tables exportar writes and the import document importar writes after
+// them (undated), for runs over other forms of the same document to be compared with.
+struct SampleOutputs {
+    std::map<std::string, std::string> tables;
+    std::string document;
+};
+inline SampleOutputs plainSampleOutputs() {
+    BatchFixture f;
+    fs::copy_file(f.sample, f.dir / "centro.xml");
+    SampleOutputs out;
+    EXPECT_EQ(f.run({"exportar", utf8Text(f.dir / "centro.xml")}).exitCode, 0);
+    out.tables = tables(f.work);
+    fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", f.work / "SOLUC.DBF");
+    EXPECT_EQ(f.run({"importar", utf8Text(f.dir / "centro.xml")}).exitCode, 0);
+    out.document = undatedDocument(readBytes(f.dir / "ResultadoTavelinocentro.xml"));
+    return out;
+}
+
 inline std::vector<std::string> backupNames(BatchFixture& f) {
     const Result r = f.run({"restaurar", "--listar"});
     std::vector<std::string> names;

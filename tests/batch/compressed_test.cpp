@@ -9,13 +9,9 @@ namespace {
 using namespace testing_support;
 
 TEST(Compressed, TheSampleCompressedGivesWhatThePlainSampleGives) {
-    BatchFixture plain;
-    fs::copy_file(plain.sample, plain.dir / "centro.xml");
-    ASSERT_EQ(plain.run({"exportar", utf8Text(plain.dir / "centro.xml")}).exitCode, 0);
-    const auto plainTables = tables(plain.work);
-    fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", plain.work / "SOLUC.DBF");
-    ASSERT_EQ(plain.run({"importar", utf8Text(plain.dir / "centro.xml")}).exitCode, 0);
-    const std::string plainDocument = undatedDocument(readBytes(plain.dir / "ResultadoTavelinocentro.xml"));
+    const SampleOutputs plain = plainSampleOutputs();
+    const auto& plainTables = plain.tables;
+    const std::string& plainDocument = plain.document;
 
     for (const char* name : {"centro.xml.gz", "centro.xml"}) {
         SCOPED_TRACE(name);

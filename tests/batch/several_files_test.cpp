@@ -16,13 +16,9 @@ std::vector<fs::path> splitSample(const fs::path& folder, std::size_t sectionsPe
 
 // The sample school split into a file a section, and into files of five sections each.
 TEST(SeveralFiles, ASchoolSplitIntoFilesGivesWhatTheWholeDocumentGives) {
-    BatchFixture whole;
-    fs::copy_file(whole.sample, whole.dir / "centro.xml");
-    ASSERT_EQ(whole.run({"exportar", utf8Text(whole.dir / "centro.xml")}).exitCode, 0);
-    const auto wholeTables = tables(whole.work);
-    fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", whole.work / "SOLUC.DBF");
-    ASSERT_EQ(whole.run({"importar", utf8Text(whole.dir / "centro.xml")}).exitCode, 0);
-    const std::string wholeDocument = undatedDocument(readBytes(whole.dir / "ResultadoTavelinocentro.xml"));
+    const SampleOutputs whole = plainSampleOutputs();
+    const auto& wholeTables = whole.tables;
+    const std::string& wholeDocument = whole.document;
 
     for (const std::size_t sectionsPerFile : {1, 5}) {
         SCOPED_TRACE(sectionsPerFile);
