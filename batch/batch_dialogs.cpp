@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "runs/template_chooser.h"
+#include "text/translation.h"
 
 namespace batch {
 
@@ -42,7 +43,7 @@ bool BatchDialogs::confirm(runs::Question question, const text::AnsiString& text
         case runs::Question::OtherTemplate:
             // Only a template given by --plantilla is taken over the tables' own, and not without a word.
             yes = options_.plantilla.has_value();
-            if (yes) printLines(err_, text::AnsiString::fromUtf8("aviso: ") + text);
+            if (yes) printLines(err_, text::trAnsi("aviso: %1", {text.toUtf8()}));
             break;
         case runs::Question::RestoreCopy:  // asked only by the window: restaurar is the answer
             yes = true;
@@ -54,7 +55,7 @@ bool BatchDialogs::confirm(runs::Question question, const text::AnsiString& text
     }
     if (question != runs::Question::OtherTemplate) {
         printLines(out_, text);
-        out_ << (yes ? "-> Si" : "-> No") << '\n';
+        out_ << (yes ? text::tr("-> Si") : text::tr("-> No")) << '\n';
     }
     return yes;
 }
@@ -68,8 +69,9 @@ bool BatchDialogs::chooseTemplate(runs::TemplateChooser& chooser) {
     std::string list;
     for (const auto& item : chooser.templateItems())
         list += (list.empty() ? "\"" : ", \"") + item.toUtf8() + "\"";
-    err_ << "La plantilla \"" << code.toUtf8()
-         << "\" no existe en el documento de centro; sus plantillas son: " << list << '\n';
+    err_ << text::tr("La plantilla \"%1\" no existe en el documento de centro; sus plantillas son: %2",
+                     {code.toUtf8(), list})
+         << '\n';
     return false;
 }
 

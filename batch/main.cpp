@@ -7,7 +7,9 @@
 #include "platform/error.h"
 #include "platform/process.h"
 #include "platform/work_folder.h"
+#include "runs/interface_language.h"
 #include "runs/restore_run.h"
+#include "text/translation.h"
 #include "to_itaca/import_run.h"
 #include "to_timetable/conversion_run.h"
 
@@ -22,7 +24,7 @@ int listBackups(const std::filesystem::path& folder) {
     try {
         const std::string listing = runs::backupListing(folder);
         if (listing.empty()) {
-            std::cout << "No hay ninguna copia en \"" << platform::shown(folder) << "\"\n";
+            std::cout << text::tr("No hay ninguna copia en \"%1\"", {platform::shown(folder)}) << "\n";
             return batch::kInputMissing;
         }
         std::cout << listing;
@@ -67,7 +69,11 @@ int run(const batch::Options& options) {
 
 int main(int argc, char** argv) {
     platform::useUtf8Console();  // what the tool prints is UTF-8
-    const batch::ParseResult parsed = batch::parseOptions(platform::utf8Arguments(argc, argv));
+    const std::vector<std::string> arguments = platform::utf8Arguments(argc, argv);
+    const auto option = batch::interfaceOption(arguments);
+    runs::useInterfaceLanguage(runs::chooseInterfaceLanguage(
+        runs::languageSources(option ? runs::languageOfWord(*option) : std::nullopt)));
+    const batch::ParseResult parsed = batch::parseOptions(arguments);
     if (std::holds_alternative<batch::ShowHelp>(parsed)) {
         std::cout << batch::usageText();
         return batch::kFinished;

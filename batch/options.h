@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "runs/interface_language.h"
 #include "text/text.h"
 
 namespace batch {
@@ -25,6 +26,7 @@ struct Options {
     std::optional<std::string> copia;           // restaurar: the backup to put back (the newest without)
     bool listar = false;                        // restaurar: only list the backups
     bool simular = false;                       // a dry run: the report of what the run would do
+    std::optional<runs::InterfaceLanguage> interfaz;  // the language the tool speaks (not the names')
 };
 
 enum ExitCode { kFinished = 0, kInputMissing = 1, kUsage = 2, kRunError = 3 };
@@ -38,6 +40,10 @@ using ParseResult = std::variant<Options, ShowHelp, ShowVersion, UsageError>;
 
 // `arguments` are those after the program's name, in UTF-8.
 ParseResult parseOptions(const std::vector<std::string>& arguments);
-const char* usageText();
+// The value given to --interfaz, looked for before the options are parsed so that their errors and the
+// usage are said in that language.
+std::optional<std::string_view> interfaceOption(const std::vector<std::string>& arguments);
+// In the interface language.
+std::string usageText();
 
 }  // namespace batch

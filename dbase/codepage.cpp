@@ -8,6 +8,7 @@
 #include "dbase/dos_characters.h"
 #include "platform/error.h"
 #include "text/text.h"
+#include "text/translation.h"
 
 using platform::Error;
 using text::AnsiString;
@@ -46,7 +47,7 @@ int dosCodePageOfName(std::string_view name) {
 }
 
 [[noreturn]] void unavailable(int number) {
-    throw Error("La página de códigos " + std::to_string(number) + " no está disponible en este sistema");
+    throw Error(text::tr("La página de códigos %1 no está disponible en este sistema", {number}));
 }
 
 std::unique_ptr<CodePage> buildCodePage(int number) {

@@ -14,6 +14,7 @@
 #include "platform/error.h"
 #include "platform/locks.h"
 #include "platform/process.h"
+#include "text/translation.h"
 
 namespace fs = std::filesystem;
 using platform::DateTime;
@@ -85,7 +86,7 @@ FileLock lockOrRefuse(const fs::path& path, FileLock::For purpose) {
     try {
         return FileLock(path, purpose);
     } catch (const FileLock::Held&) {
-        throw Error("La tabla \"" + shown(path) + "\" está abierta por otro programa");
+        throw Error(text::tr("La tabla \"%1\" está abierta por otro programa", {shown(path)}));
     }
 }
 
@@ -99,7 +100,7 @@ class DbfTable::Registration {
 public:
     Registration(const fs::path& path, const fs::path& shownAs) : key_(registryKey(path)) {
         if (!openTables().insert(key_).second) {
-            throw Error("La tabla \"" + shown(shownAs) + "\" ya está abierta");
+            throw Error(text::tr("La tabla \"%1\" ya está abierta", {shown(shownAs)}));
         }
     }
     ~Registration() { openTables().erase(key_); }
@@ -182,7 +183,7 @@ std::size_t DbfTable::fieldNumber(std::string_view name) const {
     };
     const auto it = std::find_if(fieldList_.begin(), fieldList_.end(), sameName);
     if (it == fieldList_.end()) {
-        throw Error("La tabla \"" + shown(shownAs_) + "\" no tiene el campo " + std::string(name));
+        throw Error(text::tr("La tabla \"%1\" no tiene el campo %2", {shown(shownAs_), name}));
     }
     return static_cast<std::size_t>(it - fieldList_.begin());
 }
@@ -192,7 +193,7 @@ const DbfTable::Field& DbfTable::field(std::string_view name) const {
 }
 
 void DbfTable::failRow(RecNo row) const {
-    throw Error("La tabla \"" + shown(shownAs_) + "\" no tiene el registro " + std::to_string(row));
+    throw Error(text::tr("La tabla \"%1\" no tiene el registro %2", {shown(shownAs_), row}));
 }
 
 bool DbfTable::isDeleted(RecNo row) const {
@@ -213,13 +214,14 @@ std::string_view DbfTable::cell(RecNo row, const Field& f) const {
 }
 
 void DbfTable::failField(RecNo row, const Field& f, const std::string& what) const {
-    throw Error("La tabla \"" + shown(shownAs_) + "\", registro " + std::to_string(row) + ", campo " +
-                f.def.name + ": " + what);
+    throw Error(
+        text::tr("La tabla \"%1\", registro %2, campo %3: %4", {shown(shownAs_), row, f.def.name, what}));
 }
 
 void DbfTable::checkWritable() const {
     if (!level7_) {
-        throw Error("La tabla \"" + shown(shownAs_) + "\" no es de nivel 7 y este programa no la modifica");
+        throw Error(
+            text::tr("La tabla \"%1\" no es de nivel 7 y este programa no la modifica", {shown(shownAs_)}));
     }
 }
 
@@ -245,7 +247,7 @@ void DbfTable::setText(RecNo row, std::string_view fieldName, const AnsiString& 
 
 void DbfTable::setText(RecNo row, Column field, const AnsiString& value) {
     writeCell(row, field.number_, [&](const Field& f, char* out) {
-        if (f.def.type != 'C') failField(row, f, "no es un campo de texto");
+        if (f.def.type != 'C') failField(row, f, text::tr("no es un campo de texto"));
         const std::size_t n = std::min<std::size_t>(value.size(), f.def.length);
         std::memcpy(out, value.bytes().data(), n);
         if (codePage_) {
@@ -262,11 +264,11 @@ void DbfTable::setNumber(RecNo row, std::string_view fieldName, double value) {
 
 void DbfTable::setNumber(RecNo row, Column field, double value) {
     writeCell(row, field.number_, [&](const Field& f, char* out) {
-        if (f.def.type != 'N' && f.def.type != 'F') failField(row, f, "no es un campo numérico");
+        if (f.def.type != 'N' && f.def.type != 'F') failField(row, f, text::tr("no es un campo numérico"));
         char buf[400];
         const std::size_t n = fixedText(buf, sizeof buf, value, f.def.decimals);
         if (n == 0 || n > f.def.length) {
-            failField(row, f, "el número " + numberText(value) + " no cabe en el campo");
+            failField(row, f, text::tr("el número %1 no cabe en el campo", {numberText(value)}));
         }
         std::memset(out, ' ', f.def.length - n);  // right-aligned
         std::memcpy(out + (f.def.length - n), buf, n);
@@ -279,7 +281,7 @@ void DbfTable::setInteger(RecNo row, std::string_view fieldName, long long value
 
 void DbfTable::setBoolean(RecNo row, std::string_view fieldName, bool value) {
     writeCell(row, fieldNumber(fieldName), [&](const Field& f, char* out) {
-        if (f.def.type != 'L') failField(row, f, "no es un campo lógico");
+        if (f.def.type != 'L') failField(row, f, text::tr("no es un campo lógico"));
         out[0] = value ? 'T' : 'F';
     });
 }

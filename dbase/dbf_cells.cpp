@@ -8,6 +8,7 @@
 #include "dbase/dbf.h"
 #include "dbase/dbf_layout.h"
 #include "platform/error.h"
+#include "text/translation.h"
 
 using text::AnsiString;
 
@@ -85,7 +86,8 @@ AnsiString DbfTable::textOf(RecNo row, const Field& f) const {
             if (level7_ && isBlankBinary(bytes)) return AnsiString();
             return AnsiString(numberText(numberOf(row, f)));
         default:
-            failField(row, f, "el tipo de campo '" + std::string(1, f.def.type) + "' no se puede leer");
+            failField(row, f,
+                      text::tr("el tipo de campo '%1' no se puede leer", {std::string(1, f.def.type)}));
     }
 }
 
@@ -96,7 +98,7 @@ double DbfTable::parseNumber(RecNo row, const Field& f, std::string_view text) c
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        failField(row, f, "\"" + AnsiString(std::string(text)).toUtf8() + "\" no es un número");
+        failField(row, f, text::tr("\"%1\" no es un número", {AnsiString(std::string(text)).toUtf8()}));
     }
     return value;
 }
@@ -113,27 +115,27 @@ double DbfTable::numberOf(RecNo row, const Field& f) const {
         case 'I':
             return level7_ ? decodeLevel7Integer(bytes) : decodeLittleEndianInteger(bytes);
         case '+':
-            if (!level7_) failField(row, f, "el tipo '+' solo existe en tablas de nivel 7");
+            if (!level7_) failField(row, f, text::tr("el tipo '+' solo existe en tablas de nivel 7"));
             return decodeLevel7Integer(bytes);
         case 'O':
-            if (!level7_) failField(row, f, "el tipo 'O' solo existe en tablas de nivel 7");
+            if (!level7_) failField(row, f, text::tr("el tipo 'O' solo existe en tablas de nivel 7"));
             return decodeDouble(bytes);
         default:
-            failField(row, f, "el tipo de campo '" + std::string(1, f.def.type) + "' no es numérico");
+            failField(row, f, text::tr("el tipo de campo '%1' no es numérico", {std::string(1, f.def.type)}));
     }
 }
 
 long long DbfTable::integer(RecNo row, std::string_view fieldName) const {
     const double value = number(row, fieldName);
     if (value != std::floor(value) || std::fabs(value) > 9.0e15) {
-        failField(row, field(fieldName), numberText(value) + " no es un número entero");
+        failField(row, field(fieldName), text::tr("%1 no es un número entero", {numberText(value)}));
     }
     return static_cast<long long>(value);
 }
 
 bool DbfTable::boolean(RecNo row, std::string_view fieldName) const {
     const Field& f = field(fieldName);
-    if (f.def.type != 'L') failField(row, f, "no es un campo lógico");
+    if (f.def.type != 'L') failField(row, f, text::tr("no es un campo lógico"));
     const char c = cell(row, f)[0];
     return c == 'T' || c == 't' || c == 'Y' || c == 'y';
 }

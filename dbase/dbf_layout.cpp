@@ -8,6 +8,7 @@
 
 #include "dbase/dbf.h"
 #include "platform/error.h"
+#include "text/translation.h"
 
 using platform::Error;
 
@@ -71,28 +72,35 @@ int fixedLengthOf(char type) {
 }
 
 Header parseHeader(const std::string& bytes, const std::string& table) {
-    const std::string name = "La tabla \"" + table + "\" ";
-    if (bytes.size() < kLevel3.first) throw Error(name + "está truncada o no es una tabla dBase");
+    // Each sentence names the table as %1, and may have two more values.
+    const auto fail = [&table](std::string_view sentence, text::Arg second = "", text::Arg third = "") {
+        throw Error(text::tr(sentence, {table, second, third}));
+    };
+    if (bytes.size() < kLevel3.first)
+        fail(text::translatable("La tabla \"%1\" está truncada o no es una tabla dBase"));
     const auto version = static_cast<unsigned char>(bytes[kVersionAt]);
-    if (!isKnownVersion(version)) throw Error(name + "no es una tabla dBase");
+    if (!isKnownVersion(version)) fail(text::translatable("La tabla \"%1\" no es una tabla dBase"));
     Header h;
     h.level7 = (version & 0x07) == kLevel7Version;
     const Descriptors& d = h.level7 ? kLevel7 : kLevel3;
-    if (bytes.size() < d.first) throw Error(name + "está truncada: falta parte de la cabecera");
+    if (bytes.size() < d.first)
+        fail(text::translatable("La tabla \"%1\" está truncada: falta parte de la cabecera"));
 
     h.recordCount = le32(bytes, kRecordCountAt);
     h.headerLength = le16(bytes, kHeaderLengthAt);
     h.recordLength = le16(bytes, kRecordLengthAt);
     if (h.headerLength > bytes.size())
-        throw Error(name + "está truncada: la cabecera pasa del final del archivo");
-    if (h.headerLength < d.first + 1) throw Error(name + "tiene una longitud de cabecera no válida");
+        fail(text::translatable("La tabla \"%1\" está truncada: la cabecera pasa del final del archivo"));
+    if (h.headerLength < d.first + 1)
+        fail(text::translatable("La tabla \"%1\" tiene una longitud de cabecera no válida"));
 
     std::size_t sum = 1;  // the deletion flag
     for (std::size_t at = d.first;; at += d.size) {
-        if (at >= h.headerLength) throw Error(name + "tiene los descriptores de campo sin terminador");
+        if (at >= h.headerLength)
+            fail(text::translatable("La tabla \"%1\" tiene los descriptores de campo sin terminador"));
         if (static_cast<unsigned char>(bytes[at]) == kTerminator) break;
         if (at + d.size > h.headerLength)
-            throw Error(name + "tiene los descriptores de campo sin terminador");
+            fail(text::translatable("La tabla \"%1\" tiene los descriptores de campo sin terminador"));
         FieldDef def;
         def.name = cString(std::string_view(bytes).substr(at, d.nameLength));
         def.type = bytes[at + d.typeAt];
@@ -100,26 +108,29 @@ Header parseHeader(const std::string& bytes, const std::string& table) {
         def.decimals = static_cast<std::uint8_t>(bytes[at + d.decimalsAt]);
         const int fixed = fixedLengthOf(def.type);
         if (def.length == 0 || (fixed != 0 && def.length != fixed)) {
-            throw Error(name + "tiene el campo " + def.name + " con una longitud no válida");
+            fail(text::translatable("La tabla \"%1\" tiene el campo %2 con una longitud no válida"),
+                 def.name);
         }
         h.fields.push_back(def);
         h.offsets.push_back(sum);
         sum += def.length;
     }
-    if (h.fields.empty()) throw Error(name + "no tiene campos");
+    if (h.fields.empty()) fail(text::translatable("La tabla \"%1\" no tiene campos"));
     if (sum != h.recordLength) {
-        throw Error(name + "tiene una longitud de registro (" + std::to_string(h.recordLength) +
-                    ") que no cuadra con sus campos (" + std::to_string(sum) + ")");
+        fail(text::translatable(
+                 "La tabla \"%1\" tiene una longitud de registro (%2) que no cuadra con sus campos (%3)"),
+             h.recordLength, sum);
     }
     if (std::uint64_t{h.recordCount} * h.recordLength > bytes.size() - h.headerLength) {
-        throw Error(name + "está truncada: su número de registros (" + std::to_string(h.recordCount) +
-                    ") pasa del final del archivo");
+        fail(text::translatable(
+                 "La tabla \"%1\" está truncada: su número de registros (%2) pasa del final del archivo"),
+             h.recordCount);
     }
     return h;
 }
 
 std::string buildHeader(const std::vector<FieldDef>& fields, const std::string& table) {
-    if (fields.empty()) throw Error("La tabla \"" + table + "\" no tiene campos");
+    if (fields.empty()) throw Error(text::tr("La tabla \"%1\" no tiene campos", {table}));
     std::string header(kLevel7.first + kLevel7.size * fields.size() + 1, '\0');
     header[kVersionAt] = static_cast<char>(kLevel7Version);
     header[kLanguageDriverAt] = static_cast<char>(kAnsiDriverId);
@@ -128,7 +139,7 @@ std::string buildHeader(const std::vector<FieldDef>& fields, const std::string& 
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const FieldDef& f = fields[i];
         if (f.name.empty() || f.name.size() >= kLevel7.nameLength || f.length == 0) {
-            throw Error("Definición de campo no válida en la tabla \"" + table + "\": " + f.name);
+            throw Error(text::tr("Definición de campo no válida en la tabla \"%1\": %2", {table, f.name}));
         }
         const std::size_t at = kLevel7.first + kLevel7.size * i;
         std::memcpy(&header[at], f.name.data(), f.name.size());

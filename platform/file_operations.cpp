@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/system.h"
+#include "text/translation.h"
 
 namespace platform {
 namespace {
@@ -33,7 +34,9 @@ bool os::proceed(FileOperations::Kind kind, const fs::path& path) {
         s.stopped = true;
         throw FileOperations::Stopped{};
     }
-    if (s.count == s.failAt) fail("No se puede completar la operación sobre", path, systemReason(ENOSPC));
+    if (s.count == s.failAt)
+        fail(text::translatable("No se puede completar la operación sobre \"%1\": %2"), path,
+             systemReason(ENOSPC));
     return true;
 }
 

@@ -10,52 +10,54 @@
 #include "platform/process.h"
 #include "platform/system.h"
 #include "text/text.h"
+#include "text/translation.h"
 
 using text::asciiLower;
 
 namespace platform {
 
-// The system's reason in Spanish for the common cases; its own (English) words only as a last resort.
+// The system's reason in the interface language for the common cases; its own words only as a last
+// resort.
 std::string os::systemReason(int err) {
     switch (err) {
         case ENOSPC:
-            return "no queda espacio en el disco";
+            return text::tr("no queda espacio en el disco");
 #ifdef EDQUOT
         case EDQUOT:
-            return "se ha agotado la cuota de disco";
+            return text::tr("se ha agotado la cuota de disco");
 #endif
         case EACCES:
         case EPERM:
-            return "permiso denegado";
+            return text::tr("permiso denegado");
         case ENOENT:
-            return "no existe";
+            return text::tr("no existe");
         case EROFS:
-            return "el disco es de solo lectura";
+            return text::tr("el disco es de solo lectura");
         case EBUSY:
 #ifdef ETXTBSY
         case ETXTBSY:
 #endif
-            return "está en uso";
+            return text::tr("está en uso");
         case EEXIST:
         case ENOTEMPTY:
-            return "ya existe";
+            return text::tr("ya existe");
         case EISDIR:
-            return "es una carpeta";
+            return text::tr("es una carpeta");
         case ENOTDIR:
-            return "una parte de la ruta no es una carpeta";
+            return text::tr("una parte de la ruta no es una carpeta");
         case EIO:
-            return "error de entrada/salida del disco";
+            return text::tr("error de entrada/salida del disco");
         case ENAMETOOLONG:
-            return "el nombre o la ruta es demasiado largo";
+            return text::tr("el nombre o la ruta es demasiado largo");
         case ELOOP:
-            return "es un enlace";
+            return text::tr("es un enlace");
         default:
             return std::strerror(err);
     }
 }
 
-[[noreturn]] void os::fail(const std::string& what, const fs::path& path, const std::string& reason) {
-    throw Error(what + " \"" + shown(path) + "\": " + reason);
+[[noreturn]] void os::fail(std::string_view sentence, const fs::path& path, const std::string& reason) {
+    throw Error(text::tr(sentence, {shown(path), reason}));
 }
 
 using namespace os;
@@ -84,7 +86,7 @@ std::vector<fs::path> folderEntries(const fs::path& dir) {
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         found.push_back(it->path());
     }
-    if (ec) fail("No se puede leer la carpeta", dir, reasonOf(ec));
+    if (ec) fail(text::translatable("No se puede leer la carpeta \"%1\": %2"), dir, reasonOf(ec));
     std::sort(found.begin(), found.end());
     return found;
 }

@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/system_win32.h"
+#include "text/translation.h"
 
 namespace platform {
 
@@ -41,7 +42,7 @@ std::string windowsReason(DWORD err) {
         case ERROR_FILENAME_EXCED_RANGE:
             return systemReason(ENAMETOOLONG);
         default:
-            return "error del sistema " + std::to_string(err);
+            return text::tr("error del sistema %1", {std::to_string(err)});
     }
 }
 
@@ -74,7 +75,7 @@ void writeAll(HANDLE file, std::string_view bytes, const fs::path& path) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
         DWORD written = 0;
         if (!::WriteFile(file, bytes.data(), chunk, &written, nullptr)) {
-            fail("No se puede escribir el archivo", path, lastReason());
+            fail(text::translatable("No se puede escribir el archivo \"%1\": %2"), path, lastReason());
         }
         bytes.remove_prefix(written);
     }
@@ -88,7 +89,8 @@ void closeFile(NativeFile file) {
 
 FileReader::FileReader(const fs::path& path)
     : path_(path), file_(openFile(path, GENERIC_READ, OPEN_EXISTING)) {
-    if (file_ == kNoFile) fail("No se puede abrir el archivo", path, lastReason());
+    if (file_ == kNoFile)
+        fail(text::translatable("No se puede abrir el archivo \"%1\": %2"), path, lastReason());
 }
 
 std::size_t FileReader::size() const {
@@ -100,7 +102,7 @@ std::size_t FileReader::read(char* into, std::size_t size) {
     DWORD n = 0;
     if (!::ReadFile(handle(file_), into, static_cast<DWORD>(std::min<std::size_t>(size, 1 << 30)), &n,
                     nullptr)) {
-        fail("No se puede leer el archivo", path_, lastReason());
+        fail(text::translatable("No se puede leer el archivo \"%1\": %2"), path_, lastReason());
     }
     return n;
 }
@@ -108,7 +110,7 @@ std::size_t FileReader::read(char* into, std::size_t size) {
 void createFolder(const fs::path& path) {
     if (!proceed(Kind::Create, path)) return;
     if (!::CreateDirectoryW(path.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
-        fail("No se puede crear la carpeta", path, lastReason());
+        fail(text::translatable("No se puede crear la carpeta \"%1\": %2"), path, lastReason());
     }
 }
 
@@ -128,17 +130,19 @@ void writeFileLike(const fs::path& path, std::string_view bytes, const fs::path&
 void writeFile(const fs::path& path, std::string_view bytes) {
     if (!proceed(Kind::Create, path)) return;
     Descriptor file(openFile(path, GENERIC_WRITE, CREATE_ALWAYS));
-    if (!file.valid()) fail("No se puede crear el archivo", path, lastReason());
+    if (!file.valid())
+        fail(text::translatable("No se puede crear el archivo \"%1\": %2"), path, lastReason());
     if (!proceed(Kind::Write, path)) return;
     writeAll(handle(file.get()), bytes, path);
-    if (!::CloseHandle(handle(file.release()))) fail("No se puede escribir el archivo", path, lastReason());
+    if (!::CloseHandle(handle(file.release())))
+        fail(text::translatable("No se puede escribir el archivo \"%1\": %2"), path, lastReason());
 }
 
 void flushFile(const fs::path& path) {
     if (!proceed(Kind::Flush, path)) return;
     Descriptor file(openFile(path, GENERIC_WRITE, OPEN_EXISTING));
     if (!file.valid() || !::FlushFileBuffers(handle(file.get()))) {
-        fail("No se puede guardar en disco el archivo", path, lastReason());
+        fail(text::translatable("No se puede guardar en disco el archivo \"%1\": %2"), path, lastReason());
     }
 }
 
@@ -151,8 +155,8 @@ void flushFolder(const fs::path& path) {
 void renameFile(const fs::path& from, const fs::path& to) {
     if (!proceed(Kind::Rename, from)) return;
     if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        throw Error("No se puede renombrar \"" + shown(from) + "\" como \"" + shown(to) +
-                    "\": " + lastReason());
+        throw Error(
+            text::tr("No se puede renombrar \"%1\" como \"%2\": %3", {shown(from), shown(to), lastReason()}));
     }
 }
 
@@ -162,11 +166,11 @@ void removeFile(const fs::path& path) {
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD err = ::GetLastError();
         if (err == ERROR_FILE_NOT_FOUND || err == ERROR_PATH_NOT_FOUND) return;
-        fail("No se puede borrar", path, windowsReason(err));
+        fail(text::translatable("No se puede borrar \"%1\": %2"), path, windowsReason(err));
     }
     const bool removed = (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ::RemoveDirectoryW(path.c_str())
                                                                  : ::DeleteFileW(path.c_str());
-    if (!removed) fail("No se puede borrar", path, lastReason());
+    if (!removed) fail(text::translatable("No se puede borrar \"%1\": %2"), path, lastReason());
 }
 
 }  // namespace platform

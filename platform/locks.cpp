@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "platform/system.h"
 #include "text/text.h"
+#include "text/translation.h"
 
 using text::trimControl;
 
@@ -73,11 +74,12 @@ OwnedLockFile::OwnedLockFile(const fs::path& path) : path_(path) {
         Descriptor file(openLockFile(path));
         if ((!file.valid() && isLink(path)) || (file.valid() && !isRegularFile(file.get()))) {
             throw Refusal(
-                "El archivo de bloqueo \"" + shown(path) +
-                "\" no es un archivo normal (es un enlace, una carpeta u otra cosa): el programa no "
-                "lo usa. Bórrelo y vuelva a empezar.");
+                text::tr("El archivo de bloqueo \"%1\" no es un archivo normal (es un enlace, una "
+                         "carpeta u otra cosa): el programa no lo usa. Bórrelo y vuelva a empezar.",
+                         {shown(path)}));
         }
-        if (!file.valid()) fail("No se puede crear el archivo", path, lastReason());
+        if (!file.valid())
+            fail(text::translatable("No se puede crear el archivo \"%1\": %2"), path, lastReason());
         const Lock lock = lockExclusively(file.get());
         if (lock == Lock::HeldElsewhere) throw Held{holderOf(file.get())};
         // Lock::Unsupported, a file system without locks: go on unlocked rather than refuse every run.
@@ -87,7 +89,7 @@ OwnedLockFile::OwnedLockFile(const fs::path& path) : path_(path) {
         try {
             if (proceed(Kind::Write, path) &&
                 !replaceContents(file.get(), std::to_string(currentProcessId()))) {
-                fail("No se puede escribir el archivo", path, lastReason());
+                fail(text::translatable("No se puede escribir el archivo \"%1\": %2"), path, lastReason());
             }
         } catch (const Error&) {
             removeNow(path);  // still locked: no other run can have taken it

@@ -21,8 +21,9 @@ namespace fs = std::filesystem;
 std::string systemReason(int err);
 std::string lastReason();
 std::string reasonOf(const std::error_code& ec);
-// An error naming the file: "<what> "<path>": <reason>".
-[[noreturn]] void fail(const std::string& what, const fs::path& path, const std::string& reason);
+// An error naming the file: `sentence`, a text marked translatable, with the path as %1 and the reason
+// as %2.
+[[noreturn]] void fail(std::string_view sentence, const fs::path& path, const std::string& reason);
 
 // Counts one file operation for the seam (see FileOperations), failing or stopping it when armed so.
 // False when the program was stopped: the caller then does nothing.

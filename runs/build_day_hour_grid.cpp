@@ -7,6 +7,7 @@
 #include "platform/error.h"
 #include "schema/literals.h"
 #include "schema/workspace_tables.h"
+#include "text/translation.h"
 
 namespace runs {
 
@@ -41,8 +42,10 @@ int wholeNumber(const AnsiString& entry, std::size_t position, std::size_t count
     int value = 0;
     const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) {
-        throw platform::Error("La sesión \"" + entry.toUtf8() + "\" no se puede leer: \"" +
-                              AnsiString(text).toUtf8() + "\" no es un número entero (se espera \"hh:mm\")");
+        throw platform::Error(
+            text::tr("La sesión \"%1\" no se puede leer: \"%2\" no es un número entero (se "
+                     "espera \"hh:mm\")",
+                     {entry.toUtf8(), AnsiString(text).toUtf8()}));
     }
     return negative ? -value : value;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/error.h"
 #include "schema/centre_document.h"
+#include "text/translation.h"
 
 using text::AnsiString;
 
@@ -18,16 +19,17 @@ void chooseCentreDocument(MainWindowState& state, Dialogs& dialogs) {
 void requireCentreDocument(const std::vector<std::filesystem::path>& paths, const AnsiString& message) {
     namespace fs = std::filesystem;
     if (paths.empty())
-        throw platform::Refusal(message.toUtf8(), "No se ha elegido ningún documento de centro.");
+        throw platform::Refusal(message.toUtf8(), text::tr("No se ha elegido ningún documento de centro."));
     for (const fs::path& path : paths) {
         std::error_code ec;
         const fs::file_status status = fs::status(path, ec);
         if (fs::is_regular_file(status)) continue;
+        const std::string shown = platform::shown(path);
         throw platform::Refusal(message.toUtf8(),
-                                "\"" + platform::shown(path) + "\" " +
-                                    (!fs::exists(status)        ? "no existe."
-                                     : fs::is_directory(status) ? "es una carpeta, no un archivo."
-                                                                : "no es un archivo normal."));
+                                !fs::exists(status) ? text::tr("\"%1\" no existe.", {shown})
+                                : fs::is_directory(status)
+                                    ? text::tr("\"%1\" es una carpeta, no un archivo.", {shown})
+                                    : text::tr("\"%1\" no es un archivo normal.", {shown}));
     }
 }
 
@@ -42,16 +44,19 @@ xml::XmlDocument loadCentreDocument(const std::vector<std::filesystem::path>& pa
     const std::vector<std::filesystem::path> files = loaded->files();
     const std::vector<xml::XmlElement> roots = loaded->roots();
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string file =
-            "El archivo \"" + platform::shown(files[i]) + "\" no es un documento de centro de ITACA: ";
+        const std::string file = platform::shown(files[i]);
         if (roots[i].name() != centre::centro::element) {
-            throw platform::Refusal(file + "su elemento raíz es \"" + std::string(roots[i].name()) +
-                                    "\" y no \"centro\"");
+            throw platform::Refusal(
+                text::tr("El archivo \"%1\" no es un documento de centro de ITACA: su elemento "
+                         "raíz es \"%2\" y no \"centro\"",
+                         {file, roots[i].name()}));
         }
         for (std::string_view attribute : requiredRootAttributes) {
             if (!roots[i].hasAttribute(attribute)) {
-                throw platform::Refusal(file + "a su elemento raíz le falta el atributo \"" +
-                                        std::string(attribute) + "\"");
+                throw platform::Refusal(
+                    text::tr("El archivo \"%1\" no es un documento de centro de ITACA: a su "
+                             "elemento raíz le falta el atributo \"%2\"",
+                             {file, attribute}));
             }
         }
     }
@@ -65,12 +70,13 @@ std::vector<std::string> filesRead(const xml::XmlDocument& document) {
     const std::vector<std::vector<std::string_view>> sections = document.sectionsOfEachFile();
     std::vector<std::string> lines;
     for (std::size_t i = 0; i < files.size(); ++i) {
-        std::string line =
-            "\"" + platform::shown(files[i]) + "\"" + (compressed[i] ? " (comprimido con gzip)" : "") + ": ";
-        if (sections[i].empty()) line += "ninguna sección con datos";
+        std::string list;
         for (std::size_t s = 0; s < sections[i].size(); ++s)
-            line += (s ? ", " : "") + std::string(sections[i][s]);
-        lines.push_back(line);
+            list += (s ? ", " : "") + std::string(sections[i][s]);
+        if (list.empty()) list = text::tr("ninguna sección con datos");
+        const std::string shown = platform::shown(files[i]);
+        lines.push_back(compressed[i] ? text::tr("\"%1\" (comprimido con gzip): %2", {shown, list})
+                                      : text::tr("\"%1\": %2", {shown, list}));
     }
     return lines;
 }

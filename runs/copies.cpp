@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "runs/messages.h"
 #include "runs/restore_run.h"
+#include "text/translation.h"
 #include "workfolder/backups.h"
 #include "workfolder/workspace.h"
 
@@ -22,9 +23,9 @@ std::string whenOf(const std::string& name) {
 // The run that made a copy, from the word after its stamp.
 std::string madeByOf(const std::string& name) {
     const std::string run = name.size() > 20 ? name.substr(20) : "";
-    if (run.rfind("exportar", 0) == 0) return "De ITACA a Tavelino";
-    if (run.rfind("importar", 0) == 0) return "De Tavelino a ITACA";
-    if (run.rfind("restaurar", 0) == 0) return "Restauración";
+    if (run.rfind("exportar", 0) == 0) return text::tr("De ITACA a Tavelino");
+    if (run.rfind("importar", 0) == 0) return text::tr("De Tavelino a ITACA");
+    if (run.rfind("restaurar", 0) == 0) return text::tr("Restauración");
     return run;
 }
 
@@ -38,7 +39,7 @@ std::string keptFiles(const std::vector<workfolder::BackupEntry>& entries) {
             name.resize(name.size() - 4);
         kept += (kept.empty() ? "" : ", ") + name;
     }
-    return kept.empty() ? "ninguna tabla: las que se crearon se quitarían" : kept;
+    return kept.empty() ? text::tr("ninguna tabla: las que se crearon se quitarían") : kept;
 }
 
 // Passes everything on to the window's dialogs but the dry run's own end and its notes: the user sees a
@@ -49,7 +50,7 @@ public:
     std::vector<fs::path> openCentreDocuments() override { return shown_.openCentreDocuments(); }
     void inform(const text::AnsiString& text) override { shown_.inform(text); }
     void informWithDetails(const text::AnsiString& text, const std::string& details) override {
-        if (text != messages::kDryRunFinished) shown_.informWithDetails(text, details);
+        if (text != messages::dryRunFinished()) shown_.informWithDetails(text, details);
     }
     bool confirm(Question question, const text::AnsiString& text) override {
         return shown_.confirm(question, text);
@@ -64,9 +65,9 @@ private:
 };
 
 text::AnsiString restoreQuestion(const BackupCopy& copy, const RunReport& tried) {
-    std::string text = "Se va a restaurar la copia del " + copy.when + " (" + copy.madeBy + ").\r\n";
+    std::string text = text::tr("Se va a restaurar la copia del %1 (%2).", {copy.when, copy.madeBy}) + "\r\n";
     for (const std::string& line : tried.changes) text += "\r\n" + line;
-    text += "\r\n\r\n¿Desea restaurar esta copia?";
+    text += "\r\n\r\n" + text::tr("¿Desea restaurar esta copia?");
     return text::AnsiString::fromUtf8(text);
 }
 
@@ -74,7 +75,7 @@ text::AnsiString restoreQuestion(const BackupCopy& copy, const RunReport& tried)
 
 std::string BackupCopy::row() const {
     return when + "   " + madeBy + ": " +
-           (problem.empty() ? keeps : "no se puede restaurar (" + problem + ")");
+           (problem.empty() ? keeps : text::tr("no se puede restaurar (%1)", {problem}));
 }
 
 std::vector<BackupCopy> backupCopies(const fs::path& workFolder) {
@@ -91,8 +92,8 @@ std::vector<BackupCopy> backupCopies(const fs::path& workFolder) {
             copy.problem = missingFromCopy(folder, entries);
         } catch (const platform::Refusal&) {  // no list, or one that is not valid
             copy.problem = platform::isPresent(folder / workfolder::kBackupList)
-                               ? "su lista " + std::string(workfolder::kBackupList) + " no es válida"
-                               : "le falta \"" + std::string(workfolder::kBackupList) + "\"";
+                               ? text::tr("su lista %1 no es válida", {workfolder::kBackupList})
+                               : text::tr("le falta \"%1\"", {workfolder::kBackupList});
         } catch (const std::exception& e) {
             copy.problem = e.what();
         }
@@ -102,15 +103,15 @@ std::vector<BackupCopy> backupCopies(const fs::path& workFolder) {
 }
 
 std::string noCopiesText(const fs::path& workFolder) {
-    return "La carpeta de trabajo \"" + platform::shown(workFolder) +
-           "\" no tiene ninguna copia de seguridad.";
+    return text::tr("La carpeta de trabajo \"%1\" no tiene ninguna copia de seguridad.",
+                    {platform::shown(workFolder)});
 }
 
 std::string copyReport(const BackupCopy& copy) {
     try {
         return platform::readWholeFile(copy.folder / workfolder::kRunReport);
     } catch (const std::exception& e) {
-        return "No se puede leer el informe de esta copia: " + std::string(e.what());
+        return text::tr("No se puede leer el informe de esta copia: %1", {e.what()});
     }
 }
 

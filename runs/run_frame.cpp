@@ -33,9 +33,9 @@ RunReport endWithError(Dialogs& dialogs, const std::exception& error) {
 
 void endFinished(MainWindowState& state, Dialogs& dialogs, RunReport& report) {
     report.outcome = RunOutcome::Finished;
-    if (report.dryRun) return dialogs.informWithDetails(messages::kDryRunFinished, report.text);
+    if (report.dryRun) return dialogs.informWithDetails(messages::dryRunFinished(), report.text);
     state.resultFlag = 1;
-    dialogs.informWithDetails(messages::kFinished, report.text);
+    dialogs.informWithDetails(messages::finished(), report.text);
     state.directionButtonsEnabled = false;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "text/translation.h"
 
 namespace runs {
 
@@ -16,6 +17,10 @@ std::vector<TableRows> stagedTableRows(const workfolder::Workspace& workspace) {
     return rows;
 }
 
+std::string rowsText(std::size_t rows) {
+    return rows == 1 ? text::tr("1 fila") : text::tr("%1 filas", {rows});
+}
+
 std::string localTimeText() {
     const platform::DateTime t = platform::localDateTime();
     char text[32];
@@ -25,21 +30,27 @@ std::string localTimeText() {
 }
 
 std::string reportText(std::string_view run, const RunReport& report) {
-    std::string text = "TransTavelinoItaca: " + std::string(run) + (report.dryRun ? " (simulación)" : "") +
-                       ", " + localTimeText() + "\n";
+    std::string text =
+        (report.dryRun ? text::tr("TransTavelinoItaca: %1 (simulación), %2", {run, localTimeText()})
+                       : text::tr("TransTavelinoItaca: %1, %2", {run, localTimeText()})) +
+        "\n";
     if (report.filesRead.size() == 1) {
-        text += "\nDocumento de centro leído de un archivo:\n  " + report.filesRead.front() + "\n";
+        text += "\n" + text::tr("Documento de centro leído de un archivo:") + "\n  " +
+                report.filesRead.front() + "\n";
     } else if (!report.filesRead.empty()) {
-        text += "\nDocumento de centro leído de " + std::to_string(report.filesRead.size()) +
-                " archivos, en este orden:\n";
+        text +=
+            "\n" +
+            text::tr("Documento de centro leído de %1 archivos, en este orden:", {report.filesRead.size()}) +
+            "\n";
         for (const std::string& file : report.filesRead) text += "  " + file + "\n";
     }
     if (!report.tablesWritten.empty()) {
-        text += report.dryRun ? "\nTablas que se escribirían en la carpeta de trabajo:\n"
-                              : "\nTablas escritas en la carpeta de trabajo:\n";
-        for (const TableRows& t : report.tablesWritten) {
-            text += "  " + t.table + ": " + std::to_string(t.rows) + (t.rows == 1 ? " fila\n" : " filas\n");
-        }
+        text += "\n" +
+                (report.dryRun ? text::tr("Tablas que se escribirían en la carpeta de trabajo:")
+                               : text::tr("Tablas escritas en la carpeta de trabajo:")) +
+                "\n";
+        for (const TableRows& t : report.tablesWritten)
+            text += "  " + t.table + ": " + rowsText(t.rows) + "\n";
     }
     if (!report.changes.empty()) text += "\n";
     for (const std::string& line : report.changes) text += line + "\n";
@@ -47,11 +58,13 @@ std::string reportText(std::string_view run, const RunReport& report) {
     for (const std::string& line : report.details) text += line + "\n";
     text += "\n";
     if (!report.output.empty()) {
-        text +=
-            (report.dryRun ? "Documento de importación que se escribiría: " : "Documento de importación: ") +
-            platform::shown(report.output) + "\n";
+        text += (report.dryRun ? text::tr("Documento de importación que se escribiría: %1",
+                                          {platform::shown(report.output)})
+                               : text::tr("Documento de importación: %1", {platform::shown(report.output)})) +
+                "\n";
     }
-    if (!report.dryRun) text += "Copia de lo sustituido: " + platform::shown(report.backup) + "\n";
+    if (!report.dryRun)
+        text += text::tr("Copia de lo sustituido: %1", {platform::shown(report.backup)}) + "\n";
     return text;
 }
 

@@ -29,11 +29,14 @@ struct RunReport {
     std::string text;                      // the report of a finished run, as written
 };
 
+// "1 fila", "2 filas": a table's rows as the reports count them.
+std::string rowsText(std::size_t rows);
+
 // The local time as ITACA writes it, whatever the regional settings: "dd/MM/yyyy HH:mm:ss".
 std::string localTimeText();
 
-// The report of a finished run, in Spanish: what it wrote and changed, its own details, where its backup
-// is. A dry run's says what the run would have written.
+// The report of a finished run, in the interface language: what it wrote and changed, its own details, where
+// its backup is. A dry run's says what the run would have written.
 std::string reportText(std::string_view run, const RunReport& report);
 
 // The rows of every table the run has staged, for its report.

@@ -5,7 +5,9 @@
 #include <optional>
 
 #include "platform/error.h"
+#include "runs/run_report.h"
 #include "schema/workspace_tables.h"
+#include "text/translation.h"
 
 namespace runs {
 namespace {
@@ -21,10 +23,10 @@ struct Known {
     std::string_view name;
 };
 constexpr Known kKnown[] = {
-    {proft::table, "Profesorado", proft::DNI, proft::NOMBRE},
-    {grupost::table, "Grupos", grupost::CLAVE, grupost::DESCRIP},
-    {asignomt::table, "Materias y tareas", asignomt::ABREV_ITACA, asignomt::NOMBRE},
-    {aulat::table, "Aulas", aulat::ABREV_ITACA, aulat::NOMBRE},
+    {proft::table, text::translatable("Profesorado"), proft::DNI, proft::NOMBRE},
+    {grupost::table, text::translatable("Grupos"), grupost::CLAVE, grupost::DESCRIP},
+    {asignomt::table, text::translatable("Materias y tareas"), asignomt::ABREV_ITACA, asignomt::NOMBRE},
+    {aulat::table, text::translatable("Aulas"), aulat::ABREV_ITACA, aulat::NOMBRE},
 };
 constexpr std::size_t kNamesShown = 10;
 
@@ -61,10 +63,6 @@ std::pair<std::size_t, std::string> missingFrom(const Names& of, const Names& ot
     return {names.size(), names.empty() ? "" : " (" + listed + ")"};
 }
 
-std::string rowsText(std::size_t rows) {
-    return std::to_string(rows) + (rows == 1 ? " fila" : " filas");
-}
-
 std::vector<std::string> linesOf(const workfolder::TableChange& change) {
     const auto known = std::find_if(std::begin(kKnown), std::end(kKnown), [&](const Known& k) {
         return text::asciiLower(k.table) == text::asciiLower(change.table);
@@ -75,14 +73,18 @@ std::vector<std::string> linesOf(const workfolder::TableChange& change) {
         change.now ? std::optional(readTable(*change.now, rule)) : std::nullopt;
     const std::optional<TableRead> next =
         change.next ? std::optional(readTable(*change.next, rule)) : std::nullopt;
-    std::vector<std::string> lines{"  " + change.table + ": " + (now ? rowsText(now->rows) : "no estaba") +
-                                   " -> " + (next ? rowsText(next->rows) : "se quita")};
+    std::vector<std::string> lines{"  " + change.table + ": " +
+                                   (now ? rowsText(now->rows) : text::tr("no estaba")) + " -> " +
+                                   (next ? rowsText(next->rows) : text::tr("se quita"))};
     if (rule) {
         const auto [added, addedNames] = missingFrom(next->names, now->names);
         const auto [gone, goneNames] = missingFrom(now->names, next->names);
-        lines.push_back("  " + std::string(rule->title) + ": " + std::to_string(added) +
-                        (added == 1 ? " nuevo" : " nuevos") + addedNames + ", " + std::to_string(gone) +
-                        (gone == 1 ? " que ya no está" : " que ya no están") + goneNames);
+        lines.push_back("  " + text::tr(rule->title) + ": " +
+                        (added == 1 ? text::tr("1 nuevo%1", {addedNames})
+                                    : text::tr("%1 nuevos%2", {added, addedNames})) +
+                        ", " +
+                        (gone == 1 ? text::tr("1 que ya no está%1", {goneNames})
+                                   : text::tr("%1 que ya no están%2", {gone, goneNames})));
     }
     return lines;
 }
@@ -92,13 +94,16 @@ std::vector<std::string> linesOf(const workfolder::TableChange& change) {
 std::vector<std::string> tableChangeLines(const std::vector<workfolder::TableChange>& changes) {
     if (changes.empty()) return {};
     if (std::none_of(changes.begin(), changes.end(), [](const workfolder::TableChange& c) { return c.now; }))
-        return {"Cambios: ninguna de estas tablas estaba en la carpeta de trabajo (primera conversión)."};
-    std::vector<std::string> lines{"Cambios frente a las tablas sustituidas (filas antes -> después):"};
+        return {text::tr(
+            "Cambios: ninguna de estas tablas estaba en la carpeta de trabajo (primera conversión).")};
+    std::vector<std::string> lines{
+        text::tr("Cambios frente a las tablas sustituidas (filas antes -> después):")};
     for (const workfolder::TableChange& change : changes) {
         try {
             for (std::string& line : linesOf(change)) lines.push_back(std::move(line));
         } catch (const std::exception& unreadable) {
-            lines.push_back("  " + change.table + ": no se ha podido comparar: " + unreadable.what());
+            lines.push_back("  " +
+                            text::tr("%1: no se ha podido comparar: %2", {change.table, unreadable.what()}));
         }
     }
     return lines;

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "text/translation.h"
+
 namespace runs {
 
 class Tally {
@@ -26,12 +28,13 @@ public:
         }
         return 0;
     }
-    // "<indent><what>: <count>", one a count; "<indent><none>" when nothing was counted.
+    // "<indent><what>: <count>", one a count; "<indent><none>" when nothing was counted. The labels and
+    // `none` are Spanish texts marked translatable, shown in the interface language.
     void appendLines(std::vector<std::string>& lines, const std::string& indent,
-                     std::string_view none = "ninguna") const {
+                     std::string_view none) const {
         for (const auto& [label, count] : counts_)
-            lines.push_back(indent + label + ": " + std::to_string(count));
-        if (counts_.empty()) lines.push_back(indent + std::string(none));
+            lines.push_back(indent + text::tr(label) + ": " + std::to_string(count));
+        if (counts_.empty()) lines.push_back(indent + text::tr(none));
     }
 
 private:

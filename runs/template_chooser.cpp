@@ -30,12 +30,12 @@ AnsiString sessionEntry(const AnsiString& order, const AnsiString& from, const A
 
 TemplateChooser::TemplateChooser(ChooserMode mode) : mode_(mode), description_(kNone), turn_(kNone) {}
 
-const AnsiString& TemplateChooser::languageCaption() const {
-    return mode_ == ChooserMode::Export ? messages::kExportCaption : messages::kLanguageCaption;
+AnsiString TemplateChooser::languageCaption() const {
+    return mode_ == ChooserMode::Export ? messages::exportCaption() : messages::languageCaption();
 }
 
-const AnsiString& TemplateChooser::prompt() const {
-    return mode_ == ChooserMode::Export ? messages::kExportPrompt : messages::kPrompt;
+AnsiString TemplateChooser::prompt() const {
+    return mode_ == ChooserMode::Export ? messages::exportPrompt() : messages::prompt();
 }
 
 const std::vector<AnsiString>& TemplateChooser::languageItems() {
@@ -104,7 +104,7 @@ bool TemplateChooser::templateIsKnown() const {
 }
 
 AnsiString TemplateChooser::templateNote() const {
-    return templateIsKnown() ? AnsiString() : messages::kUnknownTemplateNote;
+    return templateIsKnown() ? AnsiString() : messages::unknownTemplateNote();
 }
 
 void TemplateChooser::finish() {

@@ -31,8 +31,8 @@ public:
     ChooserMode mode() const { return mode_; }
     // The caption beside the language box (Label9) and the prompt above the template box
     // (LabelPlantillas).
-    const text::AnsiString& languageCaption() const;
-    const text::AnsiString& prompt() const;
+    text::AnsiString languageCaption() const;
+    text::AnsiString prompt() const;
     bool languageBoxVisible() const { return mode_ == ChooserMode::Normal; }
     const std::vector<text::AnsiString>& templateItems() const { return templateItems_; }
     static const std::vector<text::AnsiString>& languageItems();

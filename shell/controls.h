@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "text/translation.h"
+
 namespace shell {
 
 inline constexpr std::string_view kApplicationTitle = "TransTavelinoItaca";
@@ -15,9 +17,19 @@ inline constexpr int kHelpWindow = 1;
 inline constexpr int kHelpButtons = 3;
 inline constexpr int kHelpCopies = 4;
 
+// The words both faces give their boxes and the open dialog.
+namespace words {
+inline constexpr std::string_view kOk = text::translatable("Aceptar");
+inline constexpr std::string_view kYes = text::translatable("&Si");
+inline constexpr std::string_view kNo = text::translatable("&No");
+inline constexpr std::string_view kOpenTitle = text::translatable("Archivo XML");
+inline constexpr std::string_view kCompressedFilter = text::translatable("Documentos comprimidos");
+inline constexpr std::string_view kUnexpectedError = text::translatable("Error inesperado");
+}  // namespace words
+
 struct Control {
     std::string_view name;
-    std::string_view text;  // UTF-8
+    std::string_view text;  // UTF-8 Spanish, shown through text::tr()
     int x, y, width, height;
     int helpContext;  // 0: the parent's
 };
@@ -25,7 +37,8 @@ struct Control {
 // TMForm: a bottom strip under two panels, one per direction.
 namespace main_window {
 inline constexpr std::string_view kName = "MForm";
-inline constexpr std::string_view kCaption = "Exportar e importar datos entre Tavelino e ITACA";
+inline constexpr std::string_view kCaption =
+    text::translatable("Exportar e importar datos entre Tavelino e ITACA");
 inline constexpr int kWidth = 632, kHeight = 266;  // client area, fixed
 inline constexpr int kHelpContext = kHelpWindow;
 
@@ -35,20 +48,23 @@ inline constexpr Control Draw3D3{"Draw3D3", "", 316, 0, 316, 216, 0};  // import
 inline constexpr Control Draw3D1{"Draw3D1", "", 0, 216, 632, 50, 0};   // the bottom strip
 
 // In Draw3D2.
-inline constexpr Control Label3{"Label3", "Transformar datos desde ITACA hacia Tavelino ", 14, 14, 288, 44,
-                                0};
-inline constexpr Control Label9{"Label9", "Recoger Textos en:", 14, 98, 118, 20, 0};
+inline constexpr Control Label3{
+    "Label3", text::translatable("Transformar datos desde ITACA hacia Tavelino "), 14, 14, 288, 44, 0};
+inline constexpr Control Label9{"Label9", text::translatable("Recoger Textos en:"), 14, 98, 118, 20, 0};
 inline constexpr Control ComboBoxValCast{"ComboBoxValCast", "", 136, 94, 166, 120, kHelpWindow};
-inline constexpr Control BExportar{"BExportar", "Aceptar", 192, 170, 110, 30, kHelpButtons};
+inline constexpr Control BExportar{"BExportar", text::translatable("Aceptar"), 192, 170, 110, 30,
+                                   kHelpButtons};
 // In Draw3D3.
-inline constexpr Control Label4{"Label4", "Transformar datos desde Tavelino hacia ITACA", 14, 14, 288, 44, 0};
-inline constexpr Control BImportar{"BImportar", "Aceptar", 192, 170, 110, 30, kHelpButtons};
+inline constexpr Control Label4{
+    "Label4", text::translatable("Transformar datos desde Tavelino hacia ITACA"), 14, 14, 288, 44, 0};
+inline constexpr Control BImportar{"BImportar", text::translatable("Aceptar"), 192, 170, 110, 30,
+                                   kHelpButtons};
 // In Draw3D1.
 inline constexpr Control Label1{"Label1", "TransTavelinoItaca " TTI_VERSION, 14, 16, 220, 20, 0};
 inline constexpr Control ListBoxPlanti{"ListBoxPlanti", "", 250, 10, 120, 30, 0};  // hidden
-inline constexpr Control BCopias{"BCopias", "&Copias…", 288, 11, 100, 28, kHelpCopies};
-inline constexpr Control Button1{"Button1", "F1 Ayuda", 404, 11, 100, 28, kHelpWindow};
-inline constexpr Control BClose{"BClose", "&Salir", 516, 11, 100, 28, kHelpButtons};
+inline constexpr Control BCopias{"BCopias", text::translatable("&Copias…"), 288, 11, 100, 28, kHelpCopies};
+inline constexpr Control Button1{"Button1", text::translatable("F1 Ayuda"), 404, 11, 100, 28, kHelpWindow};
+inline constexpr Control BClose{"BClose", text::translatable("&Salir"), 516, 11, 100, 28, kHelpButtons};
 
 // Background gradients of the panels, top colour then bottom colour (0xRRGGBB).
 inline constexpr unsigned kExportColours[2] = {0xE3EEFA, 0x9DBDE8};
@@ -60,26 +76,28 @@ inline constexpr unsigned kVersionColour = 0xFF0000;  // Label1, bold
 // TCopias: the work folder's copies, the selected copy's report, and its restore.
 namespace copies_window {
 inline constexpr std::string_view kName = "Copias";
-inline constexpr std::string_view kCaption = "Copias de seguridad";
+inline constexpr std::string_view kCaption = text::translatable("Copias de seguridad");
 inline constexpr int kWidth = 640, kHeight = 470;
 inline constexpr int kHelpContext = kHelpCopies;
 
 inline constexpr Control Draw3D5{"Draw3D5", "", 0, 0, 640, 470, 0};
 // In Draw3D5.
-inline constexpr Control LabelCopias{"LabelCopias",
-                                     "Copias de la carpeta de trabajo, de la más reciente a la más "
-                                     "antigua:",
-                                     12,
-                                     10,
-                                     616,
-                                     20,
-                                     0};
+inline constexpr Control LabelCopias{
+    "LabelCopias",
+    text::translatable("Copias de la carpeta de trabajo, de la más reciente a la más "
+                       "antigua:"),
+    12,
+    10,
+    616,
+    20,
+    0};
 inline constexpr Control ListBoxCopias{"ListBoxCopias", "", 12, 32, 616, 150, 0};
 inline constexpr Control LabelInforme{
     "LabelInforme", "Informe de la copia seleccionada:", 12, 192, 616, 20, 0};
 inline constexpr Control MemoInforme{"MemoInforme", "", 12, 214, 616, 200, 0};
-inline constexpr Control BRestaurar{"BRestaurar", "&Restaurar", 404, 426, 110, 30, kHelpCopies};
-inline constexpr Control BCerrar{"BCerrar", "C&errar", 518, 426, 110, 30, kHelpCopies};
+inline constexpr Control BRestaurar{"BRestaurar", text::translatable("&Restaurar"), 404, 426, 110, 30,
+                                    kHelpCopies};
+inline constexpr Control BCerrar{"BCerrar", text::translatable("C&errar"), 518, 426, 110, 30, kHelpCopies};
 
 inline constexpr unsigned kColours[2] = {0xF2F2F2, 0xC8C8C8};
 }  // namespace copies_window
@@ -87,7 +105,7 @@ inline constexpr unsigned kColours[2] = {0xF2F2F2, 0xC8C8C8};
 // TPlantillas: the template chooser, one panel.
 namespace chooser_window {
 inline constexpr std::string_view kName = "Plantillas";
-inline constexpr std::string_view kCaption = "Plantillas Horarias";
+inline constexpr std::string_view kCaption = text::translatable("Plantillas Horarias");
 inline constexpr int kWidth = 470, kHeight = 430;
 inline constexpr int kHelpContext = kHelpWindow;
 
@@ -98,13 +116,14 @@ inline constexpr Control ComboBoxValCast{"ComboBoxValCast", "", 216, 10, 242, 12
 inline constexpr Control LabelPlantillas{"LabelPlantillas", "", 12, 42, 446, 34, 0};
 inline constexpr Control ComboBoxPlantilla{"ComboBoxPlantilla", "", 12, 80, 446, 160, 0};
 inline constexpr Control LabelAviso{"LabelAviso", "", 12, 108, 446, 20, 0};
-inline constexpr Control Label3{"Label3", "Horario:", 12, 134, 70, 20, 0};
+inline constexpr Control Label3{"Label3", text::translatable("Horario:"), 12, 134, 70, 20, 0};
 inline constexpr Control LabelNombre{"LabelNombre", "", 90, 134, 368, 20, 0};
-inline constexpr Control Label2{"Label2", "Turno:", 12, 158, 70, 20, 0};
+inline constexpr Control Label2{"Label2", text::translatable("Turno:"), 12, 158, 70, 20, 0};
 inline constexpr Control LabelTurno{"LabelTurno", "", 90, 158, 368, 20, 0};
-inline constexpr Control Label1{"Label1", "HORAS", 12, 184, 100, 20, 0};
+inline constexpr Control Label1{"Label1", text::translatable("HORAS"), 12, 184, 100, 20, 0};
 inline constexpr Control ListBox1{"ListBox1", "", 12, 206, 446, 170, 0};
-inline constexpr Control BitBtnContinuar{"BitBtnContinuar", "Continuar", 348, 386, 110, 30, kHelpButtons};
+inline constexpr Control BitBtnContinuar{
+    "BitBtnContinuar", text::translatable("Continuar"), 348, 386, 110, 30, kHelpButtons};
 
 inline constexpr unsigned kColours[2] = {0xE8F0FB, 0xB8CCEC};
 inline constexpr unsigned kTemplateBoxColour = 0xFFFF00;  // ComboBoxPlantilla's background

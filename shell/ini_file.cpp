@@ -5,6 +5,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "text/text.h"
+#include "text/translation.h"
 
 namespace shell {
 namespace {
@@ -79,8 +80,8 @@ void writeIniValue(const std::filesystem::path& file, const std::string& section
     try {
         platform::writeFileAtomically(file, out, platform::Flush::Yes);
     } catch (const platform::Error& e) {
-        throw platform::Error("No se puede escribir el resultado en \"" + platform::shown(file) +
-                              "\": " + e.what());
+        throw platform::Error(
+            text::tr("No se puede escribir el resultado en \"%1\": %2", {platform::shown(file), e.what()}));
     }
 }
 

@@ -5,9 +5,11 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "runs/interface_language.h"
 #include "shell/controls.h"
 #include "shell/ini_file.h"
 #include "text/text.h"
+#include "text/translation.h"
 
 namespace shell {
 namespace {
@@ -62,11 +64,15 @@ std::filesystem::path helpFile() {
 }
 
 std::string helpFileMissing(const std::filesystem::path& file) {
-    return "No se encuentra el archivo de ayuda \"" + platform::shown(file) + "\".";
+    return text::tr("No se encuentra el archivo de ayuda \"%1\".", {platform::shown(file)});
 }
 
 std::string helpViewerMissing(const std::filesystem::path& file) {
-    return "No se encuentra el visor de ayuda para abrir \"" + platform::shown(file) + "\".";
+    return text::tr("No se encuentra el visor de ayuda para abrir \"%1\".", {platform::shown(file)});
+}
+
+void startInterfaceLanguage() {
+    runs::useInterfaceLanguage(runs::chooseInterfaceLanguage(runs::languageSources(std::nullopt)));
 }
 
 }  // namespace shell

@@ -40,4 +40,7 @@ std::filesystem::path helpFile();
 std::string helpFileMissing(const std::filesystem::path& file);
 std::string helpViewerMissing(const std::filesystem::path& file);
 
+// The window's interface language when it starts: the user's remembered choice, else the system's.
+void startInterfaceLanguage();
+
 }  // namespace shell

@@ -1,6 +1,7 @@
 #include "runs/lookups.h"
 #include "schema/centre_document.h"
 #include "schema/workspace_tables.h"
+#include "text/translation.h"
 #include "to_itaca/steps.h"
 
 using text::AnsiString;
@@ -22,16 +23,17 @@ void WriteGroupSessions(ImportContext& run) {
         run, centre::horarios_grupo::element, SolucRow::Class, rows, [&](RecNo row, const Placement& placed) {
             const auto group =
                 lookupNonEmpty(t.groups, {{grupost::ABREV, t.soluc.text(row, soluc::CODGRUPO)}});
-            if (!group) return rows.add("pasadas por alto, su grupo no está en GRUPOST");
+            if (!group) return rows.add(text::translatable("pasadas por alto, su grupo no está en GRUPOST"));
             const auto subject =
                 lookupNonEmpty(t.catalogue, {{asignomt::COD, t.soluc.text(row, soluc::ASIG)}});
-            if (!subject) return rows.add("pasadas por alto, su materia no está en ASIGNOMT");
+            if (!subject)
+                return rows.add(text::translatable("pasadas por alto, su materia no está en ASIGNOMT"));
             const auto teacher = lookupNonEmpty(t.teachers, {{proft::ABREV, t.soluc.text(row, soluc::PROF)}});
             const auto room = lookupNonEmpty(t.rooms, {{aulat::ABREV, t.soluc.text(row, soluc::AULA)}});
             const Session* session = sessionToWrite(run, placed, rows);
             if (!session) return;
-            if (!teacher) rows.add("escritas sin docente (su profesor no está en PROFT)");
-            if (!room) rows.add("escritas sin aula (su aula no está en AULAT)");
+            if (!teacher) rows.add(text::translatable("escritas sin docente (su profesor no está en PROFT)"));
+            if (!room) rows.add(text::translatable("escritas sin aula (su aula no está en AULAT)"));
 
             run.written.push_back({row, placed.day, session, *subject, group, teacher, room});
             startSession(run, line::element, placed, *session);

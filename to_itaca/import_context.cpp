@@ -3,6 +3,7 @@
 #include "runs/lookups.h"
 #include "schema/centre_document.h"
 #include "schema/workspace_tables.h"
+#include "text/translation.h"
 
 using text::AnsiString;
 
@@ -24,7 +25,7 @@ void writeSection(ImportContext& run, std::string_view element, SolucRow kind, r
         if (occupation != (kind == SolucRow::Occupation)) continue;
         const Placement placed = placementOf(t, row);
         if (!placed.placed()) {
-            rows.add("sin colocar (DIA u HORA vacíos)");
+            rows.add(text::translatable("sin colocar (DIA u HORA vacíos)"));
             continue;
         }
         write(row, placed);
@@ -34,7 +35,8 @@ void writeSection(ImportContext& run, std::string_view element, SolucRow kind, r
 
 const Session* sessionToWrite(ImportContext& run, const Placement& placed, runs::Tally& rows) {
     const Session* session = lookupSession(run, placed.hour);
-    rows.add(session ? "escritas" : "pasadas por alto, su hora no está en DIASHORAST");
+    rows.add(session ? text::translatable("escritas")
+                     : text::translatable("pasadas por alto, su hora no está en DIASHORAST"));
     return session;
 }
 
@@ -84,12 +86,12 @@ const AnsiString& itacaCode(ImportContext& run, const dbase::DbfTable& table, db
 }
 
 std::vector<std::string> ImportContext::reportLines() const {
-    std::vector<std::string> lines{"Filas de clase de SOLUC (a horario_grupo):"};
-    classRows.appendLines(lines, "  ");
-    lines.push_back("Filas de ocupación de SOLUC (a horario_ocupacion):");
-    occupationRows.appendLines(lines, "  ");
-    lines.push_back("Códigos de ITACA escritos enteros que las tablas guardaban cortados: " +
-                    std::to_string(restoredCodes));
+    std::vector<std::string> lines{text::tr("Filas de clase de SOLUC (a horario_grupo):")};
+    classRows.appendLines(lines, "  ", text::translatable("ninguna"));
+    lines.push_back(text::tr("Filas de ocupación de SOLUC (a horario_ocupacion):"));
+    occupationRows.appendLines(lines, "  ", text::translatable("ninguna"));
+    lines.push_back(
+        text::tr("Códigos de ITACA escritos enteros que las tablas guardaban cortados: %1", {restoredCodes}));
     return lines;
 }
 

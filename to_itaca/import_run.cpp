@@ -11,6 +11,7 @@
 #include "runs/template_chooser.h"
 #include "schema/centre_document.h"
 #include "schema/workspace_tables.h"
+#include "text/translation.h"
 #include "to_itaca/steps.h"
 
 namespace to_itaca {
@@ -31,7 +32,7 @@ constexpr Field kSolucFields[] = {soluc::ASIG,     soluc::TAREA, soluc::DIA, sol
 void chooseTemplate(const xml::XmlDocument& document, runs::MainWindowState& state, runs::Dialogs& dialogs,
                     const workfolder::Workspace& workspace) {
     if (document.select(schema::centre::plantilla_horario::path).empty()) {
-        throw platform::Refusal(runs::messages::kNoTemplates.toUtf8());
+        throw platform::Refusal(runs::messages::noTemplates().toUtf8());
     }
     runs::TemplateChooser chooser(runs::ChooserMode::Export);
     runs::showChooser(chooser, document, state, dialogs, &workspace);
@@ -96,34 +97,34 @@ void ReadBackImportDocument(const std::filesystem::path& staged, const std::file
         };
         if (written.root != centro::element || count(schema::centre::horario_grupo::element) != groups ||
             count(schema::centre::horario_ocupacion::element) != importing.written.size() - groups) {
-            wrong = "no tiene la raíz y las sesiones que se han escrito";
+            wrong = text::tr("no tiene la raíz y las sesiones que se han escrito");
         }
     } catch (const std::exception& e) {
         wrong = e.what();
     }
     if (!wrong.empty()) {
-        throw platform::Error("El documento de importación \"" + platform::shown(output) +
-                              "\" no se puede leer tal como se ha escrito: " + wrong);
+        throw platform::Error(
+            text::tr("El documento de importación \"%1\" no se puede leer tal como se ha escrito: %2",
+                     {platform::shown(output), wrong}));
     }
 }
 
 // The report's line on the import document the run replaces: its sessions of each section before, and
 // those written now. One that cannot be read is named with the reason; it never stops the run.
 std::string replacedDocumentLine(const std::filesystem::path& output, const ImportContext& importing) {
-    if (!platform::isPresent(output)) return "No había documento de importación que sustituir.";
-    const std::size_t groups = groupSessions(importing);
-    const std::string now =
-        std::to_string(groups) + " y " + std::to_string(importing.written.size() - groups);
+    if (!platform::isPresent(output)) return text::tr("No había documento de importación que sustituir.");
+    const std::size_t groups = groupSessions(importing), occupations = importing.written.size() - groups;
     try {
         const xml::XmlDocument replaced = xml::XmlDocument::load(output);
-        return "Documento de importación sustituido: " +
-               std::to_string(replaced.select(schema::centre::horario_grupo::path).size()) +
-               " sesiones de grupo y " +
-               std::to_string(replaced.select(schema::centre::horario_ocupacion::path).size()) +
-               " de ocupación antes; " + now + " ahora.";
+        return text::tr(
+            "Documento de importación sustituido: %1 sesiones de grupo y %2 de ocupación antes; %3 y %4 "
+            "ahora.",
+            {replaced.select(schema::centre::horario_grupo::path).size(),
+             replaced.select(schema::centre::horario_ocupacion::path).size(), groups, occupations});
     } catch (const std::exception& unreadable) {
-        return "Documento de importación sustituido (no se ha podido leer: " +
-               std::string(unreadable.what()) + "); ahora " + now + " sesiones.";
+        return text::tr(
+            "Documento de importación sustituido (no se ha podido leer: %1); ahora %2 y %3 sesiones.",
+            {unreadable.what(), groups, occupations});
     }
 }
 
@@ -143,13 +144,13 @@ runs::RunReport runImport(runs::MainWindowState& state, runs::Dialogs& dialogs,
     return runs::inWorkspace(
         state, dialogs, workFolder, "importar",
         [&](workfolder::Workspace& workspace, runs::RunReport& report) {
-            dialogs.inform(runs::messages::kOpenCentreDocumentFirst);
+            dialogs.inform(runs::messages::openCentreDocumentFirst());
             runs::chooseCentreDocument(state, dialogs);
-            runs::requireCentreDocument(state.centreDocuments, runs::messages::kNoCentreDocumentOrSolution);
+            runs::requireCentreDocument(state.centreDocuments, runs::messages::noCentreDocumentOrSolution());
             if (!workspace.find(kSoluc)) {
-                throw platform::Refusal(runs::messages::kNoCentreDocumentOrSolution.toUtf8(),
-                                        "No existe la tabla SOLUC en la carpeta de trabajo \"" +
-                                            platform::shown(workspace.folder()) + "\".");
+                throw platform::Refusal(runs::messages::noCentreDocumentOrSolution().toUtf8(),
+                                        text::tr("No existe la tabla SOLUC en la carpeta de trabajo \"%1\".",
+                                                 {platform::shown(workspace.folder())}));
             }
             xml::XmlDocument document = runs::loadCentreDocument(
                 state.centreDocuments,
@@ -179,9 +180,10 @@ runs::RunReport runImport(runs::MainWindowState& state, runs::Dialogs& dialogs,
             report.details.push_back("");
             if (!importDocument.replacedEncoding().empty()) {
                 report.details.push_back(
-                    "El documento de centro declara la codificación " + importDocument.replacedEncoding() +
-                    ", que no todos los lectores de XML leen: el documento de importación "
-                    "se ha escrito en UTF-8.");
+                    text::tr("El documento de centro declara la codificación %1, que no todos "
+                             "los lectores de XML leen: el documento de importación se ha "
+                             "escrito en UTF-8.",
+                             {importDocument.replacedEncoding()}));
             }
             report.details.push_back(replacedDocumentLine(report.output, importing));
         });

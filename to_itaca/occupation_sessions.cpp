@@ -1,6 +1,7 @@
 #include "runs/lookups.h"
 #include "schema/centre_document.h"
 #include "schema/workspace_tables.h"
+#include "text/translation.h"
 #include "to_itaca/steps.h"
 
 namespace to_itaca {
@@ -21,9 +22,11 @@ void WriteOccupationSessions(ImportContext& run) {
         [&](RecNo row, const Placement& placed) {
             const auto occupation =
                 lookupNonEmpty(t.catalogue, {{asignomt::COD, t.soluc.text(row, soluc::ASIG)}});
-            if (!occupation) return rows.add("pasadas por alto, su ocupación no está en ASIGNOMT");
+            if (!occupation)
+                return rows.add(text::translatable("pasadas por alto, su ocupación no está en ASIGNOMT"));
             const auto teacher = lookupNonEmpty(t.teachers, {{proft::ABREV, t.soluc.text(row, soluc::PROF)}});
-            if (!teacher) return rows.add("pasadas por alto, su profesor no está en PROFT");
+            if (!teacher)
+                return rows.add(text::translatable("pasadas por alto, su profesor no está en PROFT"));
             const Session* session = sessionToWrite(run, placed, rows);
             if (!session) return;
 

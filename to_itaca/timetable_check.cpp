@@ -7,9 +7,11 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "runs/interface_language.h"
 #include "runs/lookups.h"
 #include "schema/literals.h"
 #include "schema/workspace_tables.h"
+#include "text/translation.h"
 #include "to_itaca/steps.h"
 
 using text::AnsiString;
@@ -48,10 +50,12 @@ long long orderNumber(const AnsiString& order) {
 }
 
 std::string sessionText(const WrittenSession& s) {
-    const std::string day = s.day >= 1 && s.day <= 7 ? schema::literals::kCastilianDays[s.day - 1].toUtf8()
-                                                     : std::to_string(s.day);
-    return day + ", sesión " + s.session->order.toUtf8() + " (" + s.session->from.toUtf8() + "-" +
-           s.session->to.toUtf8() + ")";
+    const auto& days = runs::interfaceLanguage() == runs::InterfaceLanguage::Valencian
+                           ? schema::literals::kValencianDays
+                           : schema::literals::kCastilianDays;
+    const std::string day = s.day >= 1 && s.day <= 7 ? days[s.day - 1].toUtf8() : std::to_string(s.day);
+    return text::tr("%1, sesión %2 (%3-%4)",
+                    {day, s.session->order.toUtf8(), s.session->from.toUtf8(), s.session->to.toUtf8()});
 }
 
 // What a session is: its group, its subject or occupation and its teacher.
@@ -72,10 +76,10 @@ struct Listed {
 };
 
 // "<heading>: N" and the first twenty lines, then how many more there are.
-void appendListed(std::vector<std::string>& lines, const std::string& heading, const Listed& listed) {
-    lines.push_back(heading + ": " + std::to_string(listed.count));
+void appendListed(std::vector<std::string>& lines, std::string_view heading, const Listed& listed) {
+    lines.push_back(text::tr(heading) + ": " + std::to_string(listed.count));
     for (const std::string& line : listed.first) lines.push_back("  " + line);
-    if (listed.count > kListed) lines.push_back("  ... y " + std::to_string(listed.count - kListed) + " más");
+    if (listed.count > kListed) lines.push_back("  " + text::tr("... y %1 más", {listed.count - kListed}));
 }
 
 // A teacher, group or room at more than one session of one day and session order: teachers, then groups,
@@ -83,15 +87,18 @@ void appendListed(std::vector<std::string>& lines, const std::string& heading, c
 Listed clashes(const ImportContext& run) {
     const ImportTables& t = run.tables;
     struct Kind {
-        const char* title;
+        std::string_view title;
         std::optional<RecNo> WrittenSession::*row;
         const dbase::DbfTable& table;
         std::string_view name, code;
     };
     const Kind kinds[] = {
-        {"Docente", &WrittenSession::teacher, t.teachers, proft::NOMBRE, proft::ABREV},
-        {"Grupo", &WrittenSession::group, t.groups, grupost::DESCRIP, grupost::ABREV},
-        {"Aula", &WrittenSession::room, t.rooms, aulat::NOMBRE, aulat::ABREV},
+        {text::translatable("Docente %1, %2, %3 veces:"), &WrittenSession::teacher, t.teachers, proft::NOMBRE,
+         proft::ABREV},
+        {text::translatable("Grupo %1, %2, %3 veces:"), &WrittenSession::group, t.groups, grupost::DESCRIP,
+         grupost::ABREV},
+        {text::translatable("Aula %1, %2, %3 veces:"), &WrittenSession::room, t.rooms, aulat::NOMBRE,
+         aulat::ABREV},
     };
     Listed found;
     for (const Kind& kind : kinds) {
@@ -131,9 +138,8 @@ Listed clashes(const ImportContext& run) {
                   [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
         for (const auto& [where, first, end] : twice) {
             found.add([&, &first = first, &end = end] {
-                std::string line =
-                    std::string(kind.title) + " " + nameOf(kind.table, first->row, kind.name, kind.code) +
-                    ", " + sessionText(*first->written) + ", " + std::to_string(end - first) + " veces:";
+                std::string line = text::tr(kind.title, {nameOf(kind.table, first->row, kind.name, kind.code),
+                                                         sessionText(*first->written), end - first});
                 for (auto a = first; a != end; ++a)
                     line += (a == first ? " " : "; ") + whatIs(t, *a->written);
                 return line;
@@ -186,14 +192,15 @@ std::pair<Listed, Listed> assignmentsOffTheirHours(const ImportContext& run) {
                     teacher(codes.substr(two + 1, codes.size() - two - 2));
                 const auto subjectRow = runs::lookupNonEmpty(t.catalogue, {{asignomt::COD, subject}});
                 const auto teacherRow = runs::lookupNonEmpty(t.teachers, {{proft::ABREV, teacher}});
-                return group.toUtf8() + ", " +
-                       (subjectRow ? nameOf(t.catalogue, *subjectRow, asignomt::NOMBRE, asignomt::COD)
-                                   : subject.toUtf8()) +
-                       ", " +
-                       (teacherRow        ? nameOf(t.teachers, *teacherRow, proft::NOMBRE, proft::ABREV)
-                        : teacher.empty() ? std::string("sin docente")
-                                          : teacher.toUtf8()) +
-                       ": " + std::to_string(placed.placed) + " de " + dbase::numberText(placed.hours);
+                return text::tr(
+                    "%1, %2, %3: %4 de %5",
+                    {group.toUtf8(),
+                     subjectRow ? nameOf(t.catalogue, *subjectRow, asignomt::NOMBRE, asignomt::COD)
+                                : subject.toUtf8(),
+                     teacherRow        ? nameOf(t.teachers, *teacherRow, proft::NOMBRE, proft::ABREV)
+                     : teacher.empty() ? text::tr("sin docente")
+                                       : teacher.toUtf8(),
+                     placed.placed, dbase::numberText(placed.hours)});
             });
     }
     return {fewer, more};
@@ -205,13 +212,14 @@ std::vector<std::string> CheckTimetable(const ImportContext& run) {
     std::vector<std::string> lines;
     const Listed found = clashes(run);
     if (found.count == 0) {
-        lines.push_back("Sin choques");
+        lines.push_back(text::tr("Sin choques"));
     } else {
-        appendListed(lines, "Posibles choques", found);
+        appendListed(lines, text::translatable("Posibles choques"), found);
     }
     const auto [fewer, more] = assignmentsOffTheirHours(run);
-    appendListed(lines, "Asignaciones de clase colocadas menos veces que sus HORAS", fewer);
-    appendListed(lines, "Asignaciones de clase colocadas más veces que sus HORAS", more);
+    appendListed(lines, text::translatable("Asignaciones de clase colocadas menos veces que sus HORAS"),
+                 fewer);
+    appendListed(lines, text::translatable("Asignaciones de clase colocadas más veces que sus HORAS"), more);
     return lines;
 }
 

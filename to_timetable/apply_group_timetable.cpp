@@ -7,6 +7,7 @@
 #include "runs/messages.h"
 #include "schema/centre_document.h"
 #include "schema/workspace_tables.h"
+#include "text/translation.h"
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"
 
@@ -53,7 +54,7 @@ public:
     void apply(const xml::XmlElement& element) {
         runs::Tally& lines = run_.groupLines;
         if (element.attribute(horario_grupo::plantilla) != run_.state.templateCode) {
-            return lines.add("pasadas por alto, de otra plantilla");
+            return lines.add(text::translatable("pasadas por alto, de otra plantilla"));
         }
         Line line{element.attribute(horario_grupo::grupo),
                   element.attribute(horario_grupo::curso),
@@ -63,8 +64,9 @@ public:
         const auto row = findAssignment(line);
         if (!row) return;
         findTeacherAndRoom(element, line);
-        if (line.teacher.empty()) lines.add("contadas sin profesor (su docente no está en PROFT)");
-        if (line.room.empty()) lines.add("contadas sin aula (su aula no está en AULAT)");
+        if (line.teacher.empty())
+            lines.add(text::translatable("contadas sin profesor (su docente no está en PROFT)"));
+        if (line.room.empty()) lines.add(text::translatable("contadas sin aula (su aula no está en AULAT)"));
         if (!touched_.contains(*row)) return countFirst(*row, line);
         if (assignments_.text(*row, CPROF_) == line.teacher) return countMore(*row, line);
         const auto teachersRow = assignments_.locate({{asigt::CLAVE, line.group},
@@ -96,17 +98,20 @@ private:
         runs::Tally& lines = run_.groupLines;
         auto row = locateAssignment(line);
         if (row || !line.course.empty()) {
-            if (!row) lines.add("pasadas por alto, sin asignación de clase para su grupo, curso y materia");
+            if (!row)
+                lines.add(text::translatable(
+                    "pasadas por alto, sin asignación de clase para su grupo, curso y materia"));
             return row;
         }
         const std::optional<AnsiString> course = onlyCourse(line);
         if (!course) {
             lines.add(
-                "pasadas por alto, sin curso y sin un único curso en las asignaciones de su grupo y materia");
+                text::translatable("pasadas por alto, sin curso y sin un único curso en las asignaciones de "
+                                   "su grupo y materia"));
             return std::nullopt;
         }
         line.course = *course;
-        lines.add("con el curso de su asignación de clase (la línea no nombra curso)");
+        lines.add(text::translatable("con el curso de su asignación de clase (la línea no nombra curso)"));
         return locateAssignment(line);
     }
 
@@ -156,14 +161,14 @@ private:
 
     // The first line that falls to a row replaces the default periods.
     void countFirst(RecNo row, const Line& line) {
-        run_.groupLines.add("aplicadas");
+        run_.groupLines.add(text::translatable("aplicadas"));
         touched_.add(row);
         assignments_.setNumber(row, HORAS_, 1);
         fillBlanks(row, line);
     }
 
     void countMore(RecNo row, const Line& line) {
-        run_.groupLines.add("aplicadas");
+        run_.groupLines.add(text::translatable("aplicadas"));
         assignments_.setNumber(row, HORAS_, assignments_.number(row, HORAS_) + 1);
         fillBlanks(row, line);
     }
@@ -174,8 +179,8 @@ private:
         const AnsiString groupCode = assignments_.text(touched, asigt::CGRUP);
         const auto group = runs::lookupNonEmpty(groups_, {{grupost::ABREV, groupCode}});
         if (!group)
-            return run_.groupLines.add(
-                "pasadas por alto, de un segundo profesor de un grupo sin fila en GRUPOST");
+            return run_.groupLines.add(text::translatable(
+                "pasadas por alto, de un segundo profesor de un grupo sin fila en GRUPOST"));
         const RecNo row = assignments_.append();
         assignments_.setText(row, asigt::CASIG, subjectCode);
         assignments_.setText(row, asigt::CPROF, line.teacher);
@@ -191,7 +196,7 @@ private:
         assignments_.setText(row, asigt::CTAREA, asigt::kClassTask);
         run_.writeCode(assignments_, row, asigt::ASIG_ITACA, line.subject);
         touched_.add(row);
-        run_.groupLines.add("aplicadas");
+        run_.groupLines.add(text::translatable("aplicadas"));
     }
 
     ConversionContext& run_;
@@ -210,9 +215,10 @@ void ApplyGroupTimetable(ConversionContext& run) {
     run.singleTemplate = false;
     const auto lines = run.document.select(horario_grupo::path);
     if (lines.empty()) return;
-    run.groupLines.add("leídas", lines.size());
-    if (run.ask(runs::Question::AllTemplates, runs::messages::kAllTemplatesQuestion)) {
-        return run.groupLines.add("no aplicadas: se tomaron todas las plantillas", lines.size());
+    run.groupLines.add(text::translatable("leídas"), lines.size());
+    if (run.ask(runs::Question::AllTemplates, runs::messages::allTemplatesQuestion())) {
+        return run.groupLines.add(text::translatable("no aplicadas: se tomaron todas las plantillas"),
+                                  lines.size());
     }
     run.singleTemplate = true;
     GroupTimetable timetable(run);

@@ -4,6 +4,7 @@
 
 #include "schema/centre_document.h"
 #include "schema/workspace_tables.h"
+#include "text/translation.h"
 #include "to_timetable/session_pattern.h"
 #include "to_timetable/step_helpers.h"
 #include "to_timetable/steps.h"
@@ -58,10 +59,10 @@ void ApplyOccupationTimetable(ConversionContext& run) {
     TaskAssignments tasks(assignments);
     RememberedLookups taskCodes, teacherCodes;
     const auto lines = run.document.select(horario_ocupacion::path);
-    if (!lines.empty()) run.occupationLines.add("leídas", lines.size());
+    if (!lines.empty()) run.occupationLines.add(text::translatable("leídas"), lines.size());
     for (const auto& line : lines) {
         if (run.singleTemplate && line.attribute(horario_ocupacion::plantilla) != run.state.templateCode) {
-            run.occupationLines.add("pasadas por alto, de otra plantilla");
+            run.occupationLines.add(text::translatable("pasadas por alto, de otra plantilla"));
             continue;
         }
         const AnsiString occupation = line.attribute(horario_ocupacion::ocupacion);
@@ -78,8 +79,12 @@ void ApplyOccupationTimetable(ConversionContext& run) {
             line.attribute(horario_ocupacion::docente),
             [&](const auto& dni) { return codeOf(teachers, proft::DNI, dni, proft::ABREV); });
         const AnsiString teacherCode = teacher.value_or(AnsiString());
-        if (!task) run.occupationLines.add("contadas sin tarea (su ocupación no está en ASIGNOMT)");
-        if (!teacher) run.occupationLines.add("contadas sin profesor (su docente no está en PROFT)");
+        if (!task)
+            run.occupationLines.add(
+                text::translatable("contadas sin tarea (su ocupación no está en ASIGNOMT)"));
+        if (!teacher)
+            run.occupationLines.add(
+                text::translatable("contadas sin profesor (su docente no está en PROFT)"));
 
         if (const auto row = tasks.find(teacherCode, occupation)) {
             assignments.setNumber(*row, asigt::HORAS, assignments.number(*row, asigt::HORAS) + 1);

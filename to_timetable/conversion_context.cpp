@@ -1,4 +1,5 @@
 #include "to_timetable/conversion_context.h"
+#include "text/translation.h"
 
 using text::AnsiString;
 
@@ -13,32 +14,35 @@ void ConversionContext::writeCode(dbase::DbfTable& table, dbase::RecNo row, std:
     const std::string key = tableName + "." + std::string(field) + "\n" + code.bytes();
     if (!warned_.insert(key).second) return;
     cutCodes.add(tableName + "." + std::string(field));
-    dialogs.warn(AnsiString::fromUtf8("aviso: el código \"" + code.toUtf8() + "\" (" +
-                                      std::to_string(code.size()) + " caracteres) no cabe en " + tableName +
-                                      "." + std::string(field) + " (" + std::to_string(width) + ")"));
+    dialogs.warn(
+        AnsiString::fromUtf8(text::tr("aviso: el código \"%1\" (%2 caracteres) no cabe en %3.%4 (%5)",
+                                      {code.toUtf8(), code.size(), tableName, field, width})));
 }
 
 bool ConversionContext::ask(runs::Question question, const AnsiString& text) {
     const bool yes = dialogs.confirm(question, text);
-    answers.push_back(std::string(question == runs::Question::AllTemplates
-                                      ? "¿Tomar las líneas de todas las plantillas?: "
-                                      : "¿Quitar los grupos y profesores sin clases?: ") +
-                      (yes ? "Sí" : "No"));
+    const std::string answer = yes ? text::tr("Sí") : text::tr("No");
+    answers.push_back(question == runs::Question::AllTemplates
+                          ? text::tr("¿Tomar las líneas de todas las plantillas?: %1", {answer})
+                          : text::tr("¿Quitar los grupos y profesores sin clases?: %1", {answer}));
     return yes;
 }
 
 std::vector<std::string> ConversionContext::reportLines() const {
     std::vector<std::string> lines;
-    const auto section = [&](const std::string& title, const runs::Tally& tally, std::string_view none) {
-        lines.push_back(title);
+    const auto section = [&](std::string_view title, const runs::Tally& tally, std::string_view none) {
+        lines.push_back(text::tr(title));
         tally.appendLines(lines, "  ", none);
     };
-    section("Líneas de horario de grupo (horario_grupo):", groupLines, "ninguna");
-    section("Líneas de horario de ocupación (horario_ocupacion):", occupationLines, "ninguna");
-    section("Códigos de ITACA cortados para caber en su campo (véanse los avisos):", cutCodes, "ninguno");
-    lines.push_back("Preguntas:");
+    section(text::translatable("Líneas de horario de grupo (horario_grupo):"), groupLines,
+            text::translatable("ninguna"));
+    section(text::translatable("Líneas de horario de ocupación (horario_ocupacion):"), occupationLines,
+            text::translatable("ninguna"));
+    section(text::translatable("Códigos de ITACA cortados para caber en su campo (véanse los avisos):"),
+            cutCodes, text::translatable("ninguno"));
+    lines.push_back(text::tr("Preguntas:"));
     for (const std::string& answer : answers) lines.push_back("  " + answer);
-    if (answers.empty()) lines.push_back("  ninguna");
+    if (answers.empty()) lines.push_back("  " + text::tr("ninguna"));
     return lines;
 }
 

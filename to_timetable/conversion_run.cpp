@@ -8,6 +8,7 @@
 #include "runs/template_chooser.h"
 #include "schema/centre_document.h"
 #include "schema/workspace_tables.h"
+#include "text/translation.h"
 #include "to_timetable/steps.h"
 
 namespace to_timetable {
@@ -19,14 +20,14 @@ namespace centre = schema::centre;
 // A partial export of ITACA (one ticked set of sections) would replace every table of the timetable
 // program by a near-empty one: the user confirms it first, or the run is refused.
 void confirmCompleteDocument(const xml::XmlDocument& document, runs::Dialogs& dialogs) {
-    const std::pair<std::string_view, const char*> sections[] = {
-        {centre::plantilla_horario::path, "plantillas horarias"},
-        {centre::contenido::path, "materias"},
-        {centre::docente::path, "profesorado"},
-        {centre::grupo::path, "grupos"}};
+    const std::pair<std::string_view, std::string_view> sections[] = {
+        {centre::plantilla_horario::path, text::translatable("plantillas horarias")},
+        {centre::contenido::path, text::translatable("materias")},
+        {centre::docente::path, text::translatable("profesorado")},
+        {centre::grupo::path, text::translatable("grupos")}};
     std::string missing;
     for (const auto& [path, name] : sections) {
-        if (document.select(path).empty()) missing += (missing.empty() ? "" : ", ") + std::string(name);
+        if (document.select(path).empty()) missing += (missing.empty() ? "" : ", ") + text::tr(name);
     }
     if (missing.empty()) return;
     if (!dialogs.confirm(runs::Question::IncompleteDocument,
@@ -66,7 +67,7 @@ runs::RunReport runConversion(runs::MainWindowState& state, runs::Dialogs& dialo
     return runs::inWorkspace(state, dialogs, workFolder, "exportar",
                              [&](workfolder::Workspace& workspace, runs::RunReport& report) {
                                  runs::chooseCentreDocument(state, dialogs);
-                                 runs::requireCentreDocument(state.centreDocuments, runs::messages::kNoFile);
+                                 runs::requireCentreDocument(state.centreDocuments, runs::messages::noFile());
                                  const xml::XmlDocument document =
                                      runs::loadCentreDocument(state.centreDocuments);
                                  report.filesRead = runs::filesRead(document);

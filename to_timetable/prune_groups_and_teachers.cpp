@@ -40,7 +40,7 @@ void PruneGroupsAndTeachers(ConversionContext& run) {
     DbfTable teachers = run.workspace.open(schema::tables::PROFT().name);
     DbfTable groups = run.workspace.open(schema::tables::GRUPOST().name);
     if (firstGroupWithoutAssignment(groups, assignments) &&
-        !run.ask(runs::Question::RemoveWithoutClass, runs::messages::kRemoveWithoutClassQuestion)) {
+        !run.ask(runs::Question::RemoveWithoutClass, runs::messages::removeWithoutClassQuestion())) {
         groups.close();
         teachers.close();
         assignments.close();

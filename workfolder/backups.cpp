@@ -6,6 +6,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "text/translation.h"
 
 using platform::DateTime;
 using platform::folderEntries;
@@ -65,8 +66,8 @@ std::string backupListText(const std::vector<BackupEntry>& entries) {
 std::vector<BackupEntry> readBackupList(const std::filesystem::path& runFolder) {
     const std::filesystem::path list = runFolder / kBackupList;
     if (!isPresent(list)) {
-        throw Refusal("La copia \"" + shown(runFolder) + "\" está incompleta: le falta " +
-                      std::string(kBackupList));
+        throw Refusal(
+            text::tr("La copia \"%1\" está incompleta: le falta %2", {shown(runFolder), kBackupList}));
     }
     std::vector<BackupEntry> entries;
     const std::string text = readWholeFile(list);
@@ -82,7 +83,7 @@ std::vector<BackupEntry> readBackupList(const std::filesystem::path& runFolder) 
                            (parts[0] == kCreated && parts.size() == 2))) {
             entries.push_back({replaced, pathFromUtf8(parts[1]), replaced ? std::string(parts[2]) : ""});
         } else if (!(parts.size() == 1 && parts[0].empty())) {
-            throw Refusal("La lista \"" + shown(list) + "\" no es válida");
+            throw Refusal(text::tr("La lista \"%1\" no es válida", {shown(list)}));
         }
     }
     return entries;

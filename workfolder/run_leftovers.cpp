@@ -3,6 +3,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "text/text.h"
+#include "text/translation.h"
 
 using platform::Error;
 using platform::isPresent;
@@ -102,9 +103,9 @@ void discardStaging(const fs::path& staging, std::vector<std::string>& leftBehin
             removeFolder(staged);
         } catch (const Error& e) {
             leftBehind.push_back(
-                "No se ha podido borrar un archivo temporal de una conversión anterior; "
-                "bórrelo cuando se pueda. " +
-                std::string(e.what()));
+                text::tr("No se ha podido borrar un archivo temporal de una conversión anterior; "
+                         "bórrelo cuando se pueda. %1",
+                         {e.what()}));
         }
     }
     removeFolder(staging);

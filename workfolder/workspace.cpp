@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/locks.h"
 #include "platform/process.h"
+#include "text/translation.h"
 #include "workfolder/backups.h"
 #include "workfolder/run_leftovers.h"
 
@@ -50,9 +51,9 @@ fs::path shownPlace(const fs::path& table, const fs::path& folder) {
 void refuseLink(const fs::path& path) {
     if (isLink(path)) {
         throw Refusal(
-            "El archivo \"" + shown(path) +
-            "\" es un enlace: el programa no lee ni sustituye archivos a través de enlaces. Ponga en "
-            "su lugar el archivo al que lleva.");
+            text::tr("El archivo \"%1\" es un enlace: el programa no lee ni sustituye archivos a "
+                     "través de enlaces. Ponga en su lugar el archivo al que lleva.",
+                     {shown(path)}));
     }
 }
 
@@ -68,18 +69,19 @@ void requireRoomForNames(const fs::path& folder) {
     const std::size_t longest = longestPath(), length = folder.native().size();
     if (length + kLongestNameBelow > longest) {
         throw Refusal(
-            "La ruta de la carpeta de trabajo es demasiado larga: el programa no cabría en ella con "
-            "los archivos que crea (se admiten rutas de hasta " +
-                std::to_string(longest - kLongestNameBelow) + " caracteres; esta tiene " +
-                std::to_string(length) + ").",
+            text::tr("La ruta de la carpeta de trabajo es demasiado larga: el programa no cabría en "
+                     "ella con los archivos que crea (se admiten rutas de hasta %1 caracteres; esta "
+                     "tiene %2).",
+                     {longest - kLongestNameBelow, length}),
             shown(folder));
     }
 }
 
 fs::path resolveFolder(const fs::path& path) {
     if (auto found = findWorkFolder(path)) return *found;
-    if (isPresent(path)) throw Refusal("La carpeta de trabajo \"" + shown(path) + "\" no es una carpeta");
-    throw Refusal("No existe la carpeta de trabajo \"" + shown(path) + "\"");
+    if (isPresent(path))
+        throw Refusal(text::tr("La carpeta de trabajo \"%1\" no es una carpeta", {shown(path)}));
+    throw Refusal(text::tr("No existe la carpeta de trabajo \"%1\"", {shown(path)}));
 }
 
 }  // namespace
@@ -101,22 +103,28 @@ Workspace::Workspace(const fs::path& workFolder, RunMode mode)
     try {
         lock_.emplace(folder_ / kLockFile);
     } catch (const OwnedLockFile::Held& held) {
-        throw Refusal("La carpeta de trabajo está en uso por otra conversión (proceso " +
-                      (held.holder.empty() ? std::string("desconocido") : held.holder) + ").");
+        throw Refusal(
+            held.holder.empty()
+                ? text::tr("La carpeta de trabajo está en uso por otra conversión (proceso desconocido).")
+                : text::tr("La carpeta de trabajo está en uso por otra conversión (proceso %1).",
+                           {held.holder}));
     }
     staging_ = folder_ / withPid(kStagingPrefix, currentProcessId());
     if (mode_ == RunMode::Commit) {
         recoverFolder(folder_, warnings_);
     } else if (hasLeftovers(folder_)) {
         warnings_.push_back(
-            "En la carpeta de trabajo \"" + shown(folder_) +
-            "\" quedan restos de una conversión que no terminó. La simulación no los toca; la próxima "
-            "conversión que no sea una simulación los arreglará antes de empezar.");
+            text::tr("En la carpeta de trabajo \"%1\" quedan restos de una conversión que no "
+                     "terminó. La simulación no los toca; la próxima conversión que no sea una "
+                     "simulación los arreglará antes de empezar.",
+                     {shown(folder_)}));
     }
     // A dry run whose process id names a staging folder left there would take it for its own.
     if (mode_ == RunMode::DryRun && isPresent(staging_)) {
-        throw Refusal("La carpeta de trabajo tiene restos de una conversión que no terminó en \"" +
-                      shown(staging_) + "\": haga una conversión real antes de simular.");
+        throw Refusal(
+            text::tr("La carpeta de trabajo tiene restos de una conversión que no terminó en \"%1\": "
+                     "haga una conversión real antes de simular.",
+                     {shown(staging_)}));
     }
 }
 
@@ -162,8 +170,8 @@ std::optional<fs::path> Workspace::find(std::string_view tableName) const {
 std::filesystem::path Workspace::existing(std::string_view tableName) const {
     const auto path = find(tableName);
     if (!path) {
-        throw Error("No existe la tabla " + std::string(tableName) + " en la carpeta de trabajo \"" +
-                    shown(folder_) + "\"");
+        throw Error(
+            text::tr("No existe la tabla %1 en la carpeta de trabajo \"%2\"", {tableName, shown(folder_)}));
     }
     refuseLink(*path);
     return *path;
@@ -272,7 +280,7 @@ void Workspace::requireCommittable() const {
 }
 
 Committed Workspace::commit(const RunRecord& record) {
-    if (mode_ == RunMode::DryRun) throw Error("Una simulación no cambia la carpeta de trabajo");
+    if (mode_ == RunMode::DryRun) throw Error(text::tr("Una simulación no cambia la carpeta de trabajo"));
     Committed committed;
     std::vector<Move> moves;
     Backup backup;
@@ -326,7 +334,7 @@ Committed Workspace::commit(const RunRecord& record) {
             rollBack(moves);
         } catch (const Error& undo) {
             keepForRecovery_ = true;
-            throw Error(std::string(e.what()) + "; además, al deshacer el cambio: " + undo.what());
+            throw Error(text::tr("%1; además, al deshacer el cambio: %2", {e.what(), undo.what()}));
         }
         throw;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/error.h"
+#include "text/translation.h"
 
 namespace xml {
 
@@ -38,8 +39,8 @@ DocumentSource::DocumentSource(const std::filesystem::path& path, std::uint64_t 
 DocumentSource::~DocumentSource() = default;
 
 void DocumentSource::refuse(const std::string& reason) const {
-    throw platform::Error("El archivo \"" + platform::shown(path_) +
-                          "\" está comprimido y no se puede descomprimir: " + reason);
+    throw platform::Error(text::tr("El archivo \"%1\" está comprimido y no se puede descomprimir: %2",
+                                   {platform::shown(path_), reason}));
 }
 
 std::size_t DocumentSource::read(char* into, std::size_t size) {
@@ -65,7 +66,7 @@ std::size_t DocumentSource::inflate(char* into, std::size_t size) {
             s.avail_in = static_cast<uInt>(n);
         }
         if (s.avail_in == 0 && z.fileEnded) {
-            if (!z.streamEnded) refuse("está cortado, le falta el final");
+            if (!z.streamEnded) refuse(text::tr("está cortado, le falta el final"));
             return 0;
         }
         if (z.streamEnded) {  // another member follows, as `cat a.gz b.gz` writes
@@ -79,14 +80,15 @@ std::size_t DocumentSource::inflate(char* into, std::size_t size) {
         if (result == Z_STREAM_END) {
             z.streamEnded = true;
         } else if (result == Z_DATA_ERROR || result == Z_NEED_DICT) {
-            refuse(std::string("sus datos están dañados (") + (s.msg ? s.msg : "zlib") + ")");
+            refuse(text::tr("sus datos están dañados (%1)", {s.msg ? s.msg : "zlib"}));
         } else if (result == Z_MEM_ERROR) {
-            refuse("no hay memoria bastante");
+            refuse(text::tr("no hay memoria bastante"));
         }
         z.produced += produced;
         if (z.produced > bound_) {
-            refuse("descomprimido pasaría de " + std::to_string(bound_ >> 20) +
-                   " MB, mucho más de lo que ocupa el documento de un centro");
+            refuse(text::tr(
+                "descomprimido pasaría de %1 MB, mucho más de lo que ocupa el documento de un centro",
+                {bound_ >> 20}));
         }
         if (produced > 0) return produced;
     }

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "platform/error.h"
+#include "text/translation.h"
 #include "xml/document_source.h"
 #include "xml/parse_errors.h"
 #include "xml/windows1252_encoding.h"
@@ -46,7 +47,8 @@ Outline outlineOf(const std::filesystem::path& path) {
     Counting counting;
     xmlParserCtxtPtr ctxt = xmlCreateIOParserCtxt(&events, &counting, ParserInput::read, nullptr, &source,
                                                   XML_CHAR_ENCODING_NONE);
-    if (!ctxt) throw platform::Error("No hay memoria bastante para leer \"" + platform::shown(path) + "\"");
+    if (!ctxt)
+        throw platform::Error(text::tr("No hay memoria bastante para leer \"%1\"", {platform::shown(path)}));
     xmlCtxtUseOptions(ctxt, XML_PARSE_NONET);
     xmlParseDocument(ctxt);
     const bool wellFormed = ctxt->wellFormed && !counting.outline.root.empty();

@@ -22,6 +22,7 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "text/translation.h"
 #include "xml/document_source.h"
 #include "xml/parse_errors.h"
 #include "xml/windows1252_encoding.h"
@@ -286,11 +287,13 @@ Parsed parseWith(const std::function<xmlDocPtr(xmlParserCtxtPtr, int)>& read, co
     }
     if (tooLarge || entitiesTooLargeAt || !wellFormed) {
         if (parsed.doc) xmlFreeDoc(parsed.doc);
-        if (tooLarge) throw Error("El archivo \"" + shown(shownAs) + "\" es demasiado grande para leerlo");
+        if (tooLarge)
+            throw Error(text::tr("El archivo \"%1\" es demasiado grande para leerlo", {shown(shownAs)}));
         if (entitiesTooLargeAt) {
-            throw Error("El archivo \"" + shown(shownAs) + "\" no se puede leer (línea " +
-                        std::to_string(entitiesTooLargeAt) +
-                        "): las entidades de un atributo, sustituidas, lo hacen demasiado grande");
+            throw Error(
+                text::tr("El archivo \"%1\" no se puede leer (línea %2): las entidades de un atributo, "
+                         "sustituidas, lo hacen demasiado grande",
+                         {shown(shownAs), entitiesTooLargeAt}));
         }
         throw Error(first.notWellFormed(shownAs));
     }
@@ -334,10 +337,6 @@ std::vector<std::string_view> filledSections(const XmlElements& elements) {
     return sections;
 }
 
-std::string quoted(const std::filesystem::path& file) {
-    return "\"" + shown(file) + "\"";
-}
-
 }  // namespace
 
 XmlDocument XmlDocument::loadAll(const std::vector<std::filesystem::path>& paths, std::string_view sameIn) {
@@ -345,7 +344,7 @@ XmlDocument XmlDocument::loadAll(const std::vector<std::filesystem::path>& paths
         for (std::size_t j = i + 1; j < paths.size(); ++j) {
             std::error_code ec;
             if (std::filesystem::equivalent(paths[i], paths[j], ec))
-                throw Error("El archivo " + quoted(paths[j]) + " se ha elegido dos veces");
+                throw Error(text::tr("El archivo \"%1\" se ha elegido dos veces", {shown(paths[j])}));
         }
     }
     XmlDocument whole = load(paths.at(0));
@@ -354,8 +353,10 @@ XmlDocument XmlDocument::loadAll(const std::vector<std::filesystem::path>& paths
         for (std::string_view section : filledSections(*part.elements)) {
             const auto [at, first] = sectionFile.emplace(section, part.file);
             if (!first) {
-                throw Error("La sección \"" + std::string(section) + "\" tiene datos en dos archivos, " +
-                            quoted(at->second) + " y " + quoted(part.file) + ": se leería dos veces");
+                throw Error(
+                    text::tr("La sección \"%1\" tiene datos en dos archivos, \"%2\" y \"%3\": se leería "
+                             "dos veces",
+                             {section, shown(at->second), shown(part.file)}));
             }
         }
     };
@@ -365,9 +366,8 @@ XmlDocument XmlDocument::loadAll(const std::vector<std::filesystem::path>& paths
         XmlDocument next = load(paths[i]);
         const std::string other = next.root().attribute(sameIn).toUtf8();
         if (other != school) {
-            throw Error("Los archivos " + quoted(paths.front()) + " y " + quoted(paths[i]) +
-                        " son de centros distintos (" + std::string(sameIn) + " \"" + school + "\" y \"" +
-                        other + "\")");
+            throw Error(text::tr("Los archivos \"%1\" y \"%2\" son de centros distintos (%3 \"%4\" y \"%5\")",
+                                 {shown(paths.front()), shown(paths[i]), sameIn, school, other}));
         }
         addSections(next.parts_.front());
         whole.parts_.push_back(std::move(next.parts_.front()));
@@ -465,9 +465,9 @@ FirstParseError::~FirstParseError() {
 }
 
 std::string FirstParseError::notWellFormed(const std::filesystem::path& shownAs) const {
-    std::string message = "El archivo \"" + shown(shownAs) + "\" no es un XML bien formado";
-    if (seen_) message += " (línea " + std::to_string(line_) + "): " + words_;
-    return message;
+    if (!seen_) return text::tr("El archivo \"%1\" no es un XML bien formado", {shown(shownAs)});
+    return text::tr("El archivo \"%1\" no es un XML bien formado (línea %2): %3",
+                    {shown(shownAs), line_, words_});
 }
 
 }  // namespace xml

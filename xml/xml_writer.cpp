@@ -12,6 +12,7 @@
 #include "platform/error.h"
 #include "platform/files.h"
 #include "text/text.h"
+#include "text/translation.h"
 #include "xml/windows1252_encoding.h"
 
 using platform::Error;
@@ -165,7 +166,7 @@ void XmlRootWriter::save(const std::filesystem::path& path) {
     for (xmlNode* node = root ? root->next : nullptr; node; node = node->next) writeOutside(node);
     flushText();
     if (!out_ || xmlOutputBufferFlush(out_) < 0 || out_->error) {
-        throw Error("No se puede escribir \"" + shown(path) + "\" en la codificación " + encoding_);
+        throw Error(text::tr("No se puede escribir \"%1\" en la codificación %2", {shown(path), encoding_}));
     }
     xmlBuf* written = out_->conv ? out_->conv : out_->buffer;
     writeFile(path,

@@ -7,26 +7,32 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "runs/interface_language.h"
 #include "runs/messages.h"
 #include "shell/qt/message_box.h"
 #include "shell/qt/text.h"
 #include "shell/qt/tplantillas.h"
 #include "shell/window_rules.h"
+#include "text/translation.h"
 
 namespace shell::qt {
 
-void installSpanish(QApplication& app, QTranslator& translator) {
-    if (translator.load(QLocale(QLocale::Spanish, QLocale::Spain), "qtbase", "_",
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        app.installTranslator(&translator);
+void useQtTranslations() {
+    static QTranslator translator;
+    QApplication::removeTranslator(&translator);
+    const QLocale locale = runs::interfaceLanguage() == runs::InterfaceLanguage::Valencian
+                               ? QLocale(QLocale::Catalan, QLocale::Spain)
+                               : QLocale(QLocale::Spanish, QLocale::Spain);
+    if (translator.load(locale, "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&translator);
     }
 }
 
 std::vector<std::filesystem::path> QtDialogs::openCentreDocuments() {
-    QFileDialog dialog(parent_, "Archivo XML");
+    QFileDialog dialog(parent_, qtText(text::tr(words::kOpenTitle)));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setNameFilters({"*.xml (*.xml)", "Documentos comprimidos (*.xml.gz)"});
+    dialog.setNameFilters({"*.xml (*.xml)", qtText(text::tr(words::kCompressedFilter)) + " (*.xml.gz)"});
     dialog.setDefaultSuffix("xml");
     if (!state_.centreDocuments.empty()) {
         dialog.setDirectory(QFileInfo(toQt(state_.centreDocuments.front())).absolutePath());
@@ -46,7 +52,7 @@ void QtDialogs::informWithDetails(const text::AnsiString& text, const std::strin
 }
 
 bool QtDialogs::confirm(runs::Question question, const text::AnsiString& text) {
-    return questionBox(parent_, toQt(runs::messages::kConfirmTitle), toQt(text),
+    return questionBox(parent_, toQt(runs::messages::confirmTitle()), toQt(text),
                        runs::defaultsToNo(question));
 }
 

@@ -14,8 +14,9 @@ class QWidget;
 
 namespace shell::qt {
 
-// Qt's own texts (the open dialog, "Mostrar detalles...") in Spanish, from Qt's translations.
-void installSpanish(QApplication& app, QTranslator& translator);
+// Qt's own texts (the open dialog, "Mostrar detalles...") in the interface language, from Qt's Spanish or
+// Catalan translations; called again when the language changes.
+void useQtTranslations();
 
 class QtDialogs : public runs::Dialogs {
 public:

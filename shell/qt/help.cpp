@@ -9,6 +9,7 @@
 #include "shell/qt/message_box.h"
 #include "shell/qt/text.h"
 #include "shell/window_rules.h"
+#include "text/translation.h"
 
 namespace shell::qt {
 
@@ -33,7 +34,7 @@ QString openHelp(int context) {
         context ? QStringList{QString("-c"), QString::number(context), file} : QStringList{file};
     if (viewer.isEmpty()) return qtText(helpViewerMissing(helpPath));
     if (!QProcess::startDetached(viewer, args))
-        return QString("No se puede abrir el visor de ayuda \"%1\".").arg(viewer);
+        return qtText(text::tr("No se puede abrir el visor de ayuda \"%1\".", {viewer.toStdString()}));
     return QString();
 }
 

@@ -1,7 +1,5 @@
 // TransTavelinoItaca: the window, standalone or embedded in the timetable program's window.
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QTranslator>
 #include <cstdio>
 #include <exception>
 
@@ -10,6 +8,7 @@
 #include "shell/qt/text.h"
 #include "shell/qt/tmform.h"
 #include "shell/window_rules.h"
+#include "text/translation.h"
 
 namespace {
 
@@ -25,8 +24,9 @@ bool canShowAWindow() {
 
 // The host waits for the outcome file: with no window to show, the run is reported as not done.
 int reportNoWindow() {
-    std::fprintf(stderr,
-                 "TransTavelinoItaca: no hay pantalla en la que mostrar la ventana (DISPLAY vacío)\n");
+    std::fprintf(
+        stderr, "%s\n",
+        text::tr("TransTavelinoItaca: no hay pantalla en la que mostrar la ventana (DISPLAY vacío)").c_str());
     std::error_code ec;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return 1;
@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
 #endif
     QApplication app(argc, argv);
     QApplication::setApplicationName(shell::qt::qtText(shell::kApplicationTitle));
-    QTranslator qtSpanish;
-    shell::qt::installSpanish(app, qtSpanish);
+    shell::startInterfaceLanguage();
+    shell::qt::useQtTranslations();
 
     const std::filesystem::path workFolder = platform::defaultWorkFolder();
 

@@ -14,6 +14,7 @@
 
 #include "shell/controls.h"
 #include "shell/qt/text.h"
+#include "text/translation.h"
 
 namespace shell::qt {
 
@@ -49,7 +50,7 @@ ReportBox::ReportBox(QWidget* parent, const QString& text, const QString& report
     const int shown = std::clamp(width, 600, std::max(600, widest * 3 / 4));
     view_->setMinimumSize(shown, (2 * lines + 1) * view_->fontMetrics().lineSpacing() / 2 + frame +
                                      (shown < width ? view_->horizontalScrollBar()->sizeHint().height() : 0));
-    auto* accept = new QPushButton("Aceptar", this);
+    auto* accept = new QPushButton(qtText(text::tr(words::kOk)), this);
     accept->setDefault(true);
     connect(accept, &QPushButton::clicked, this, &QDialog::accept);
     auto* buttons = new QHBoxLayout;
@@ -74,14 +75,14 @@ void informBox(QWidget* parent, const QString& text, const QString& details) {
         return;
     }
     QMessageBox box(QMessageBox::NoIcon, qtText(kApplicationTitle), text, QMessageBox::NoButton, parent);
-    box.addButton("Aceptar", QMessageBox::AcceptRole);
+    box.addButton(qtText(text::tr(words::kOk)), QMessageBox::AcceptRole);
     box.exec();
 }
 
 bool questionBox(QWidget* parent, const QString& title, const QString& text, bool defaultsToNo) {
     QMessageBox box(QMessageBox::Question, title, text, QMessageBox::NoButton, parent);
-    QPushButton* yes = box.addButton("&Si", QMessageBox::YesRole);
-    QPushButton* no = box.addButton("&No", QMessageBox::NoRole);
+    QPushButton* yes = box.addButton(qtText(text::tr(words::kYes)), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(qtText(text::tr(words::kNo)), QMessageBox::NoRole);
     // The questions are set in lines of their own: the text is as wide as its longest line, within three
     // quarters of the screen, so that the lines break where the text breaks them (QMessageBox would wrap
     // them at half the screen's width).
@@ -100,7 +101,7 @@ bool questionBox(QWidget* parent, const QString& title, const QString& text, boo
 
 void errorBox(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::Critical, qtText(kApplicationTitle), text, QMessageBox::NoButton, parent);
-    box.addButton("Aceptar", QMessageBox::AcceptRole);
+    box.addButton(qtText(text::tr(words::kOk)), QMessageBox::AcceptRole);
     box.exec();
 }
 

@@ -12,6 +12,7 @@
 #include "shell/qt/help.h"
 #include "shell/qt/table_controls.h"
 #include "shell/qt/text.h"
+#include "text/translation.h"
 
 namespace shell::qt {
 namespace {
@@ -20,7 +21,7 @@ namespace kw = copies_window;
 
 QPushButton* button(const Control& control, QWidget* parent) {
     auto* widget = made<QPushButton>(control, parent);
-    widget->setText(qtText(control.text));
+    widget->setText(qtText(text::tr(control.text)));
     widget->setMinimumWidth(control.width);
     return widget;
 }
@@ -30,7 +31,7 @@ QPushButton* button(const Control& control, QWidget* parent) {
 TCopias::TCopias(runs::MainWindowState& state, std::filesystem::path workFolder, QWidget* parent)
     : QDialog(parent), state_(state), workFolder_(std::move(workFolder)), dialogs_(this, state) {
     setObjectName(qtText(kw::kName));
-    setWindowTitle(qtText(kw::kCaption));
+    setWindowTitle(qtText(text::tr(kw::kCaption)));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setHelpContext(this, kw::kHelpContext);
     resize(kw::kWidth, kw::kHeight);

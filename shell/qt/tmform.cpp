@@ -21,6 +21,7 @@
 #include "shell/qt/text.h"
 #include "shell/window_rules.h"
 #include "text/text.h"
+#include "text/translation.h"
 #include "to_itaca/import_run.h"
 #include "to_timetable/conversion_run.h"
 
@@ -41,7 +42,7 @@ QLabel* titleLabel(const Control& control, QWidget* parent) {
 
 QPushButton* button(const Control& control, QStyle::StandardPixmap icon, QWidget* parent) {
     auto* widget = made<QPushButton>(control, parent);
-    widget->setText(qtText(control.text));
+    widget->setText(qtText(text::tr(control.text)));
     if (icon != QStyle::SP_CustomBase) widget->setIcon(parent->style()->standardIcon(icon));
     widget->setMinimumWidth(control.width);
     return widget;
@@ -63,7 +64,7 @@ void guarded(runs::Dialogs& dialogs, Run run) {
         dialogs.fail(e.what());
     } catch (...) {
         dialogs.busy(false);
-        dialogs.fail("Error inesperado");
+        dialogs.fail(text::tr(words::kUnexpectedError));
     }
 }
 
@@ -73,7 +74,7 @@ TMForm::TMForm(const QStringList& arguments, std::filesystem::path workFolder,
                std::filesystem::path programFolder)
     : dialogs_(this, state_), workFolder_(std::move(workFolder)), programFolder_(std::move(programFolder)) {
     setObjectName(qtText(mw::kName));
-    setWindowTitle(qtText(mw::kCaption));
+    setWindowTitle(qtText(text::tr(mw::kCaption)));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(mw::kWidth, mw::kHeight);

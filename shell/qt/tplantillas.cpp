@@ -15,6 +15,7 @@
 #include "shell/qt/help.h"
 #include "shell/qt/table_controls.h"
 #include "shell/qt/text.h"
+#include "text/translation.h"
 
 namespace shell::qt {
 namespace {
@@ -29,7 +30,7 @@ void setTextIfChanged(QComboBox* box, const QString& text) {
 
 TPlantillas::TPlantillas(runs::TemplateChooser& model, QWidget* parent) : QDialog(parent), model_(model) {
     setObjectName(qtText(cw::kName));
-    setWindowTitle(qtText(cw::kCaption));
+    setWindowTitle(qtText(text::tr(cw::kCaption)));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setHelpContext(this, cw::kHelpContext);
     resize(cw::kWidth, cw::kHeight);
@@ -69,7 +70,7 @@ TPlantillas::TPlantillas(runs::TemplateChooser& model, QWidget* parent) : QDialo
     ListBox1 = made<QListWidget>(cw::ListBox1, Draw3D4);
 
     BitBtnContinuar = made<QPushButton>(cw::BitBtnContinuar, Draw3D4);
-    BitBtnContinuar->setText(qtText(cw::BitBtnContinuar.text));
+    BitBtnContinuar->setText(qtText(text::tr(cw::BitBtnContinuar.text)));
     BitBtnContinuar->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     BitBtnContinuar->setDefault(true);
 

@@ -12,6 +12,7 @@
 #include "shell/win32/text.h"
 #include "shell/win32/tplantillas.h"
 #include "shell/window_rules.h"
+#include "text/translation.h"
 
 namespace shell::win32 {
 
@@ -39,11 +40,15 @@ std::vector<std::filesystem::path> Win32Dialogs::openCentreDocuments() {
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner_;
-    dialog.lpstrFilter = L"*.xml\0*.xml\0Documentos comprimidos (*.xml.gz)\0*.xml.gz\0";
+    const std::wstring filter = L"*.xml" + std::wstring(1, L'\0') + L"*.xml" + std::wstring(1, L'\0') +
+                                wide(text::tr(words::kCompressedFilter)) + L" (*.xml.gz)" +
+                                std::wstring(1, L'\0') + L"*.xml.gz" + std::wstring(2, L'\0');
+    const std::wstring title = wide(text::tr(words::kOpenTitle));
+    dialog.lpstrFilter = filter.c_str();
     dialog.lpstrFile = chosen.data();
     dialog.nMaxFile = static_cast<DWORD>(chosen.size());
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.lpstrTitle = L"Archivo XML";
+    dialog.lpstrTitle = title.c_str();
     dialog.lpstrDefExt = L"xml";
     dialog.Flags =
         OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_ALLOWMULTISELECT;
@@ -68,8 +73,9 @@ void Win32Dialogs::informWithDetails(const text::AnsiString& text, const std::st
 bool Win32Dialogs::confirm(runs::Question question, const text::AnsiString& text) {
     const int no = 1;
     const int answer = windowGone() ? kBoxTakenAway
-                                    : messageBox(owner_, runs::messages::kConfirmTitle.toUtf8(), wide(text),
-                                                 {}, BoxIcon::Question, {L"&Si", L"&No"},
+                                    : messageBox(owner_, runs::messages::confirmTitle().toUtf8(), wide(text),
+                                                 {}, BoxIcon::Question,
+                                                 {wide(text::tr(words::kYes)), wide(text::tr(words::kNo))},
                                                  runs::defaultsToNo(question) ? no : 0, no);
     if (answer == kBoxTakenAway || windowGone()) throw runs::calledOff();
     return answer == 0;
@@ -88,7 +94,8 @@ void Win32Dialogs::busy(bool on) {
 
 void Win32Dialogs::fail(const std::string& message) {
     if (windowGone()) return;
-    messageBox(owner_, kApplicationTitle, wide(message), {}, BoxIcon::Error, {L"Aceptar"}, 0, 0);
+    messageBox(owner_, kApplicationTitle, wide(message), {}, BoxIcon::Error, {wide(text::tr(words::kOk))}, 0,
+               0);
 }
 
 bool Win32Dialogs::showBusyCursor() const {

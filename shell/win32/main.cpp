@@ -42,6 +42,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     shell::win32::registerCopiesClass(instance);
     shell::win32::registerMainClass(instance);
     shell::setHelpFolder(programFolder());
+    shell::startInterfaceLanguage();
     shell::win32::createMainWindow(platform::utf8Arguments(0, nullptr), platform::defaultWorkFolder(),
                                    programFolder());
     MSG message;

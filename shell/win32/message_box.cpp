@@ -7,6 +7,7 @@
 #include "shell/win32/forms.h"
 #include "shell/win32/modal.h"
 #include "shell/win32/text.h"
+#include "text/translation.h"
 
 namespace shell::win32 {
 namespace {
@@ -159,7 +160,7 @@ int messageBox(HWND owner, std::string_view titleUtf8, const std::wstring& text,
 }
 
 void informBox(HWND owner, const std::wstring& text, const std::wstring& details) {
-    messageBox(owner, kApplicationTitle, text, details, BoxIcon::None, {L"Aceptar"}, 0, 0);
+    messageBox(owner, kApplicationTitle, text, details, BoxIcon::None, {wide(text::tr(words::kOk))}, 0, 0);
 }
 
 }  // namespace shell::win32

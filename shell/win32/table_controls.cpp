@@ -2,6 +2,7 @@
 
 #include "shell/win32/dpi.h"
 #include "shell/win32/text.h"
+#include "text/translation.h"
 
 namespace shell::win32 {
 
@@ -9,7 +10,7 @@ HWND createControl(HWND parent, const Control& control, const wchar_t* windowCla
                    DWORD exStyle) {
     const int dpi = layoutDpi(parent);
     HWND window = ::CreateWindowExW(
-        exStyle, windowClass, wide(control.text).c_str(), WS_CHILD | WS_VISIBLE | style,
+        exStyle, windowClass, wide(text::tr(control.text)).c_str(), WS_CHILD | WS_VISIBLE | style,
         scaled(control.x, dpi), scaled(control.y, dpi), scaled(control.width, dpi),
         scaled(control.height, dpi), parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
         reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(parent, GWLP_HINSTANCE)), nullptr);

@@ -13,6 +13,7 @@
 #include "shell/win32/modal.h"
 #include "shell/win32/table_controls.h"
 #include "shell/win32/text.h"
+#include "text/translation.h"
 
 namespace shell::win32 {
 namespace {
@@ -163,7 +164,7 @@ void registerCopiesClass(HINSTANCE instance) {
 bool runCopies(HWND owner, runs::MainWindowState& state, const std::filesystem::path& workFolder) {
     Copies c{state, workFolder};
     const int dpi = dpiOf(owner);
-    c.window = createCentredPopup(owner, kCopiesClass, kw::kCaption, scaled(kw::kWidth, dpi),
+    c.window = createCentredPopup(owner, kCopiesClass, text::tr(kw::kCaption), scaled(kw::kWidth, dpi),
                                   scaled(kw::kHeight, dpi));
     ::SetWindowContextHelpId(c.window, kw::kHelpContext);
     c.dialogs.setOwner(c.window);

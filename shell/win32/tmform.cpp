@@ -19,6 +19,7 @@
 #include "shell/win32/tcopias.h"
 #include "shell/win32/text.h"
 #include "shell/window_rules.h"
+#include "text/translation.h"
 #include "to_itaca/import_run.h"
 #include "to_timetable/conversion_run.h"
 
@@ -159,7 +160,7 @@ void guarded(Form& f, Run run) {
         f.dialogs.fail(e.what());
     } catch (...) {
         f.dialogs.busy(false);
-        f.dialogs.fail("Error inesperado");
+        f.dialogs.fail(text::tr(words::kUnexpectedError));
     }
     if (--f.handling == 0 && f.windowGone) forget(f);
 }
@@ -267,8 +268,8 @@ HWND createMainWindow(const std::vector<std::string>& arguments, const std::file
     const DWORD exStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
     const int dpi = dpiOf(nullptr);  // a new window opens on the main monitor
     const SIZE frame = frameSize(scaled(mw::kWidth, dpi), scaled(mw::kHeight, dpi), style, exStyle, dpi);
-    form.window = ::CreateWindowExW(exStyle, kMainClass, wide(mw::kCaption).c_str(), style, CW_USEDEFAULT,
-                                    CW_USEDEFAULT, frame.cx, frame.cy, nullptr, nullptr,
+    form.window = ::CreateWindowExW(exStyle, kMainClass, wide(text::tr(mw::kCaption)).c_str(), style,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, frame.cx, frame.cy, nullptr, nullptr,
                                     ::GetModuleHandleW(nullptr), nullptr);
     ::SetWindowContextHelpId(form.window, mw::kHelpContext);
     form.dialogs.setOwner(form.window);

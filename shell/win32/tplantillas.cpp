@@ -12,6 +12,7 @@
 #include "shell/win32/modal.h"
 #include "shell/win32/table_controls.h"
 #include "shell/win32/text.h"
+#include "text/translation.h"
 
 namespace shell::win32 {
 namespace {
@@ -134,7 +135,7 @@ void registerChooserClass(HINSTANCE instance) {
 void runChooser(HWND owner, runs::TemplateChooser& model) {
     Chooser c{model};
     const int dpi = dpiOf(owner);
-    c.window = createCentredPopup(owner, kChooserClass, cw::kCaption, scaled(cw::kWidth, dpi),
+    c.window = createCentredPopup(owner, kChooserClass, text::tr(cw::kCaption), scaled(cw::kWidth, dpi),
                                   scaled(cw::kHeight, dpi));
     ::SetWindowContextHelpId(c.window, cw::kHelpContext);
     build(c);

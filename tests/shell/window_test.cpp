@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "platform/locks.h"
+#include "runs/interface_language.h"
 #include "shell/qt/gradient_panel.h"
 #include "shell/qt/help.h"
 #include "shell/qt/message_box.h"
@@ -524,6 +525,59 @@ TEST(Window, TheCopiesButtonSitsInTheStripAfterHelp) {
     form.close();
 }
 
+// Every text of the strip and the panels fits its control: nothing cut, nothing overlapping.
+void expectTextsFit(TMForm& form) {
+    for (const char* name : {"BExportar", "BImportar", "BCopias", "Button1", "BClose"}) {
+        auto* button = control<QPushButton>(form, name);
+        EXPECT_LE(button->sizeHint().width(), button->width()) << name << " " << button->text().toStdString();
+    }
+    for (const char* name : {"Label1", "Label9"}) {
+        auto* label = control<QLabel>(form, name);
+        EXPECT_LE(label->sizeHint().width(), label->width()) << name << " " << label->text().toStdString();
+    }
+    const QWidget* strip = control<QWidget>(form, "Draw3D1");
+    int right = -1;
+    for (const char* name : {"Label1", "BCopias", "Button1", "BClose"}) {
+        const QRect at = control<QWidget>(form, name)->geometry();
+        EXPECT_GT(at.left(), right) << name;
+        EXPECT_LE(at.right(), strip->width()) << name;
+        right = at.right();
+    }
+}
+
+TEST(Window, TheWindowSpeaksTheInterfaceLanguageWithEveryTextInItsControl) {
+    WindowFixture f;
+    {
+        TMForm form({}, f.work, f.programFolder);
+        form.show();
+        expectTextsFit(form);
+        form.close();
+    }
+    runs::useInterfaceLanguage(runs::InterfaceLanguage::Valencian);
+    TMForm form({}, f.work, f.programFolder);
+    form.show();
+    EXPECT_EQ(form.windowTitle(), "Exportar i importar dades entre Tavelino i ITACA");
+    const std::pair<const char*, const char*> texts[] = {
+        {"Label3", "Transformar dades d'ITACA a Tavelino "},
+        {"Label9", "Prendre textos en:"},
+        {"Label4", "Transformar dades de Tavelino a ITACA"},
+    };
+    for (const auto& [name, text] : texts) EXPECT_EQ(control<QLabel>(form, name)->text(), text) << name;
+    const std::pair<const char*, const char*> buttons[] = {
+        {"BExportar", "D'acord"}, {"BImportar", "D'acord"}, {"BCopias", "&Còpies…"},
+        {"Button1", "F1 Ajuda"},  {"BClose", "&Ix"},
+    };
+    for (const auto& [name, text] : buttons)
+        EXPECT_EQ(control<QPushButton>(form, name)->text(), text) << name;
+    // The data language is another thing: its box keeps its items and what it holds.
+    EXPECT_EQ(control<QComboBox>(form, "ComboBoxValCast")->currentText(), "VALENCIÁ");
+    EXPECT_EQ(control<QComboBox>(form, "ComboBoxValCast")->itemText(1), "CASTELLANO");
+    expectTextsFit(form);
+    saveScreenshot(form, "standalone-va");
+    form.close();
+    runs::useInterfaceLanguage(runs::InterfaceLanguage::Spanish);
+}
+
 TEST(Window, TheCopiesDialogListsTheCopiesWithTheSelectedOnesReport) {
     WindowFixture f;
     TMForm form({}, f.work, f.programFolder);
@@ -699,8 +753,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    QTranslator qtSpanish;
-    shell::qt::installSpanish(app, qtSpanish);
+    shell::qt::useQtTranslations();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -18,6 +18,23 @@
 #include "platform/process.h"
 
 namespace testing_support {
+namespace {
+
+// Every test speaks Spanish unless it says otherwise, whatever the machine's language: no language from
+// the environment and no choice remembered (the programs the tests start inherit this too). Under Wine the
+// system's language is English, which the programs do not speak, as wine-run sets it.
+[[maybe_unused]] const bool kSpanishEnvironment = [] {
+#ifndef _WIN32
+    for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"}) ::unsetenv(name);
+    ::setenv("LANG", "C.UTF-8", 1);
+    const fs::path settings =
+        fs::temp_directory_path() / ("tti-test-settings-" + std::to_string(platform::currentProcessId()));
+    ::setenv("XDG_CONFIG_HOME", settings.c_str(), 1);
+#endif
+    return true;
+}();
+
+}  // namespace
 
 TempDir::TempDir() {
     static int made = 0;
