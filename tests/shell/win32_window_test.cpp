@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/locks.h"
 #include "runs/copies.h"
+#include "runs/interface_language.h"
 #include "shell/controls.h"
 #include "shell/win32/dialogs.h"
 #include "shell/win32/dpi.h"
@@ -404,6 +405,46 @@ TEST_F(NativeWindow, StandsAsTheTableDrawsIt) {
     saveScreenshot(form, "standalone");
     ::SendMessageW(form, WM_CLOSE, 0, 0);
     EXPECT_FALSE(fs::exists(f.ini()));  // standalone: no outcome file
+}
+
+// The width a control's text takes in the control's font (mnemonic marks aside).
+int textWidth(HWND window) {
+    std::wstring text = windowText(window);
+    std::erase(text, L'&');
+    HDC dc = ::GetDC(window);
+    const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(window, dc);
+    return size.cx;
+}
+
+TEST_F(NativeWindow, SpeaksTheInterfaceLanguageWithEveryTextInItsControl) {
+    runs::useInterfaceLanguage(runs::InterfaceLanguage::Valencian);
+    WindowFixture f;
+    HWND form = f.open({});
+    EXPECT_EQ(windowText(form), L"Exportar i importar dades entre Tavelino i ITACA");
+    const std::pair<int, const wchar_t*> texts[] = {{kExportTitle, L"Transformar dades d'ITACA a Tavelino "},
+                                                    {kLanguageLabel, L"Prendre textos en:"},
+                                                    {kExportButton, L"D'acord"},
+                                                    {kImportTitle, L"Transformar dades de Tavelino a ITACA"},
+                                                    {kImportButton, L"D'acord"},
+                                                    {kHelpButton, L"F1 Ajuda"},
+                                                    {kCopiesButton, L"&Còpies…"},
+                                                    {kCloseButton, L"&Ix"}};
+    for (const auto& [id, text] : texts) EXPECT_EQ(windowText(control(form, id)), text) << id;
+    EXPECT_EQ(windowText(control(form, kLanguageBox)),
+              L"VALENCIÁ");  // the data language's box keeps its items
+    // Nothing cut: each one-line text within its control, a button's with room for its glyph's side.
+    for (int id : {kLanguageLabel, kVersionLabel, kExportButton, kImportButton, kHelpButton, kCopiesButton,
+                   kCloseButton}) {
+        const RECT place = placeInParent(control(form, id));
+        EXPECT_LE(textWidth(control(form, id)), place.right - place.left) << id;
+    }
+    saveScreenshot(form, "standalone-va");
+    ::SendMessageW(form, WM_CLOSE, 0, 0);
+    runs::useInterfaceLanguage(runs::InterfaceLanguage::Spanish);
 }
 
 // Moved to a monitor of another DPI, the window lays itself out again at that DPI.
