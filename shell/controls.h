@@ -60,7 +60,12 @@ inline constexpr Control Label4{
 inline constexpr Control BImportar{"BImportar", text::translatable("Aceptar"), 192, 170, 110, 30,
                                    kHelpButtons};
 // In Draw3D1.
-inline constexpr Control Label1{"Label1", "TransTavelinoItaca " TTI_VERSION, 14, 16, 220, 20, 0};
+inline constexpr Control Label1{"Label1", "TransTavelinoItaca " TTI_VERSION, 14, 6, 220, 18, 0};
+// Under it, the switch of the interface language: a link that names the language it switches to in that
+// language's own words (kToValencian or kToSpanish), as language switches do; never translated.
+inline constexpr Control LinkIdioma{"LinkIdioma", "", 14, 26, 220, 18, kHelpWindow};
+inline constexpr std::string_view kToValencian = "Programa en valencià";
+inline constexpr std::string_view kToSpanish = "Programa en castellano";
 inline constexpr Control ListBoxPlanti{"ListBoxPlanti", "", 250, 10, 120, 30, 0};  // hidden
 inline constexpr Control BCopias{"BCopias", text::translatable("&Copias…"), 288, 11, 100, 28, kHelpCopies};
 inline constexpr Control Button1{"Button1", text::translatable("F1 Ayuda"), 404, 11, 100, 28, kHelpWindow};
@@ -93,7 +98,7 @@ inline constexpr Control LabelCopias{
     0};
 inline constexpr Control ListBoxCopias{"ListBoxCopias", "", 12, 32, 616, 150, 0};
 inline constexpr Control LabelInforme{
-    "LabelInforme", "Informe de la copia seleccionada:", 12, 192, 616, 20, 0};
+    "LabelInforme", text::translatable("Informe de la copia seleccionada:"), 12, 192, 616, 20, 0};
 inline constexpr Control MemoInforme{"MemoInforme", "", 12, 214, 616, 200, 0};
 inline constexpr Control BRestaurar{"BRestaurar", text::translatable("&Restaurar"), 404, 426, 110, 30,
                                     kHelpCopies};

@@ -5,6 +5,7 @@
 
 #include "platform/error.h"
 #include "platform/files.h"
+#include "platform/user.h"
 #include "runs/interface_language.h"
 #include "shell/controls.h"
 #include "shell/ini_file.h"
@@ -73,6 +74,19 @@ std::string helpViewerMissing(const std::filesystem::path& file) {
 
 void startInterfaceLanguage() {
     runs::useInterfaceLanguage(runs::chooseInterfaceLanguage(runs::languageSources(std::nullopt)));
+}
+
+std::string_view languageSwitchText() {
+    return runs::interfaceLanguage() == runs::InterfaceLanguage::Spanish ? main_window::kToValencian
+                                                                         : main_window::kToSpanish;
+}
+
+void switchInterfaceLanguage() {
+    const runs::InterfaceLanguage other = runs::interfaceLanguage() == runs::InterfaceLanguage::Spanish
+                                              ? runs::InterfaceLanguage::Valencian
+                                              : runs::InterfaceLanguage::Spanish;
+    runs::useInterfaceLanguage(other);
+    runs::rememberInterfaceLanguage(platform::userSettingsFolder(), other);
 }
 
 }  // namespace shell

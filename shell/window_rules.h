@@ -42,5 +42,10 @@ std::string helpViewerMissing(const std::filesystem::path& file);
 
 // The window's interface language when it starts: the user's remembered choice, else the system's.
 void startInterfaceLanguage();
+// The words of the main window's language switch: the other language, named in its own words.
+std::string_view languageSwitchText();
+// Switches the interface to the other language at once and remembers the choice for the user. Throws
+// platform::Error naming the file when the choice cannot be kept: the switch holds for this run only.
+void switchInterfaceLanguage();
 
 }  // namespace shell

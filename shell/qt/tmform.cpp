@@ -74,7 +74,6 @@ TMForm::TMForm(const QStringList& arguments, std::filesystem::path workFolder,
                std::filesystem::path programFolder)
     : dialogs_(this, state_), workFolder_(std::move(workFolder)), programFolder_(std::move(programFolder)) {
     setObjectName(qtText(mw::kName));
-    setWindowTitle(qtText(text::tr(mw::kCaption)));
     setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(mw::kWidth, mw::kHeight);
@@ -89,8 +88,8 @@ void TMForm::buildControls() {
     Draw3D1 = panel(mw::Draw3D1, mw::kStripColours, this);
     Draw3D1->setFixedHeight(mw::Draw3D1.height);
 
-    auto* Label3 = titleLabel(mw::Label3, Draw3D2);
-    auto* Label9 = label(mw::Label9, Draw3D2);
+    Label3 = titleLabel(mw::Label3, Draw3D2);
+    Label9 = label(mw::Label9, Draw3D2);
     ComboBoxValCast = made<QComboBox>(mw::ComboBoxValCast, Draw3D2);
     ComboBoxValCast->setEditable(true);
     ComboBoxValCast->setInsertPolicy(QComboBox::NoInsert);
@@ -114,7 +113,7 @@ void TMForm::buildControls() {
     exportRow->addWidget(BExportar);
     left->addLayout(exportRow);
 
-    auto* Label4 = titleLabel(mw::Label4, Draw3D3);
+    Label4 = titleLabel(mw::Label4, Draw3D3);
     BImportar = button(mw::BImportar, QStyle::SP_DialogOkButton, Draw3D3);
     auto* right = new QVBoxLayout(Draw3D3);
     right->addWidget(Label4);
@@ -127,13 +126,21 @@ void TMForm::buildControls() {
     Label1 = label(mw::Label1, Draw3D1);
     Label1->setStyleSheet(
         QString("color: %1; font-weight: bold;").arg(QColor::fromRgb(mw::kVersionColour).name()));
+    LinkIdioma = label(mw::LinkIdioma, Draw3D1);
+    LinkIdioma->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    LinkIdioma->setFocusPolicy(Qt::StrongFocus);
     ListBoxPlanti = made<QListWidget>(mw::ListBoxPlanti, Draw3D1);
     ListBoxPlanti->hide();
     Button1 = button(mw::Button1, QStyle::SP_CustomBase, Draw3D1);
     BCopias = button(mw::BCopias, QStyle::SP_CustomBase, Draw3D1);
     BClose = button(mw::BClose, QStyle::SP_DialogCloseButton, Draw3D1);
     auto* bottom = new QHBoxLayout(Draw3D1);
-    bottom->addWidget(Label1);
+    bottom->setContentsMargins(mw::Label1.x, mw::Label1.y, mw::Label1.x, mw::Label1.y);
+    auto* name = new QVBoxLayout;
+    name->setSpacing(mw::LinkIdioma.y - mw::Label1.y - mw::Label1.height);
+    name->addWidget(Label1);
+    name->addWidget(LinkIdioma);
+    bottom->addLayout(name);
     bottom->addStretch();
     bottom->addWidget(ListBoxPlanti);
     bottom->addWidget(BCopias);
@@ -142,8 +149,8 @@ void TMForm::buildControls() {
 
     auto* panels = new QHBoxLayout;
     panels->setSpacing(0);
-    panels->addWidget(Draw3D2);
-    panels->addWidget(Draw3D3);
+    panels->addWidget(Draw3D2, 1);  // halves, whatever their texts' lengths
+    panels->addWidget(Draw3D3, 1);
     auto* window = new QVBoxLayout(this);
     window->setContentsMargins(0, 0, 0, 0);
     window->setSpacing(0);
@@ -155,11 +162,32 @@ void TMForm::buildControls() {
     connect(BClose, &QPushButton::clicked, this, &QWidget::close);
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(BCopias, &QPushButton::clicked, this, [this] { BCopiasClick(); });
+    connect(LinkIdioma, &QLabel::linkActivated, this, [this] { LinkIdiomaClick(); });
     setTabOrder(Button1, BCopias);
     setTabOrder(BCopias, BClose);
+    setTabOrder(BClose, LinkIdioma);
     connect(ComboBoxValCast, &QComboBox::editTextChanged, this,
             [this](const QString& text) { state_.languageChoice = fromQt(text); });
     installHelpKey(this);
+    retranslate();
+}
+
+void TMForm::retranslate() {
+    setWindowTitle(qtText(text::tr(mw::kCaption)));
+    for (const auto& [widget, control] : {std::pair<QLabel*, const Control&>{Label3, mw::Label3},
+                                          {Label9, mw::Label9},
+                                          {Label4, mw::Label4}}) {
+        widget->setText(qtText(text::tr(control.text)));
+    }
+    for (const auto& [widget, control] : {std::pair<QPushButton*, const Control&>{BExportar, mw::BExportar},
+                                          {BImportar, mw::BImportar},
+                                          {BCopias, mw::BCopias},
+                                          {Button1, mw::Button1},
+                                          {BClose, mw::BClose}}) {
+        widget->setText(qtText(text::tr(control.text)));
+    }
+    LinkIdioma->setText(
+        QString("<a href=\"idioma\">%1</a>").arg(qtText(languageSwitchText()).toHtmlEscaped()));
 }
 
 void TMForm::FormCreate(const QStringList& arguments) {
@@ -191,6 +219,18 @@ void TMForm::BCopiasClick() {
     TCopias window(state_, workFolder_, this);
     window.exec();
     if (window.restored()) afterRun(runs::RunOutcome::Finished);
+}
+
+void TMForm::LinkIdiomaClick() {
+    std::string unkept;  // the switch holds all the same: only remembering it failed
+    try {
+        switchInterfaceLanguage();
+    } catch (const std::exception& e) {
+        unkept = e.what();
+    }
+    useQtTranslations();
+    retranslate();
+    if (!unkept.empty()) dialogs_.fail(unkept);
 }
 
 void TMForm::afterRun(runs::RunOutcome outcome) {

@@ -43,6 +43,9 @@ private:
     void BImportarClick();
     void Button1Click();
     void BCopiasClick();
+    void LinkIdiomaClick();
+    // The window's texts in the interface language.
+    void retranslate();
     // What the window does after a run: shows the state the run left and closes in embedded mode.
     void afterRun(runs::RunOutcome outcome);
 
@@ -56,6 +59,10 @@ private:
     QPushButton* Button1;
     QPushButton* BCopias;
     QLabel* Label1;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label9;
+    QLabel* LinkIdioma;
     QListWidget* ListBoxPlanti;
     runs::MainWindowState state_;
     QtDialogs dialogs_;

@@ -1,5 +1,7 @@
 #include "shell/win32/gradient_panel.h"
 
+#include <commctrl.h>
+
 #include "shell/win32/forms.h"
 #include "shell/win32/table_controls.h"
 
@@ -66,13 +68,14 @@ LRESULT CALLBACK panelProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
             // The form chooses the text's colour; the background is the gradient under the label.
             const LRESULT formBrush = ::SendMessageW(::GetParent(window), message, wParam, lParam);
             const auto label = reinterpret_cast<HWND>(lParam);
-            if (!brush || !isClass(label, L"Static")) return formBrush;
+            if (!brush || !(isClass(label, L"Static") || isClass(label, WC_LINK))) return formBrush;
             POINT origin{0, 0};
             ::MapWindowPoints(label, window, &origin, 1);
             ::SetBrushOrgEx(reinterpret_cast<HDC>(wParam), -origin.x, -origin.y, nullptr);
             return reinterpret_cast<LRESULT>(brush);
         }
         case WM_COMMAND:
+        case WM_NOTIFY:
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORLISTBOX:
         case WM_CTLCOLORBTN:

@@ -2,6 +2,8 @@
 
 #include "resource_ids.h"
 
+#include <commctrl.h>
+
 #include <optional>
 
 #include "platform/error.h"
@@ -34,8 +36,9 @@ struct Form {
     std::filesystem::path workFolder, programFolder;
     HWND window = nullptr;
     HWND Draw3D1 = nullptr, Draw3D2 = nullptr, Draw3D3 = nullptr;
-    HWND Label3 = nullptr, Label4 = nullptr, ComboBoxValCast = nullptr, BExportar = nullptr,
-         BImportar = nullptr, Label1 = nullptr, ListBoxPlanti = nullptr;
+    HWND Label3 = nullptr, Label4 = nullptr, Label9 = nullptr, ComboBoxValCast = nullptr, BExportar = nullptr,
+         BImportar = nullptr, Label1 = nullptr, LinkIdioma = nullptr, ListBoxPlanti = nullptr,
+         Button1 = nullptr, BCopias = nullptr, BClose = nullptr;
     bool refreshing = false;
     int handling = 0;             // click handlers under way (a run, with its boxes)
     bool windowGone = false;      // destroyed under a handler (with the host's window): deleted after it
@@ -54,7 +57,7 @@ void build(Form& f) {
 
     f.Label3 = createControl(f.Draw3D2, mw::Label3, L"STATIC", label, kExportTitle);
     useBoldFont(f.Label3);
-    createControl(f.Draw3D2, mw::Label9, L"STATIC", label, kLanguageLabel);
+    f.Label9 = createControl(f.Draw3D2, mw::Label9, L"STATIC", label, kLanguageLabel);
     f.ComboBoxValCast = createControl(f.Draw3D2, mw::ComboBoxValCast, L"COMBOBOX",
                                       CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_TABSTOP | WS_VSCROLL, kLanguageBox);
     fillCombo(f.ComboBoxValCast, {schema::literals::kValencia, schema::literals::kCastellano});
@@ -69,14 +72,27 @@ void build(Form& f) {
 
     f.Label1 = createControl(f.Draw3D1, mw::Label1, L"STATIC", label, kVersionLabel);
     useBoldFont(f.Label1);
+    f.LinkIdioma = createControl(f.Draw3D1, mw::LinkIdioma, WC_LINK, WS_TABSTOP, kLanguageSwitch);
     f.ListBoxPlanti = createControl(f.Draw3D1, mw::ListBoxPlanti, L"LISTBOX", WS_BORDER, kSessionList);
     ::ShowWindow(f.ListBoxPlanti, SW_HIDE);
-    createControl(f.Draw3D1, mw::Button1, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, kHelpButton);
-    createControl(f.Draw3D1, mw::BCopias, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, kCopiesButton);
-    setGlyph(createControl(f.Draw3D1, mw::BClose, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, kCloseButton),
-             TTI_ICON_CLOSE);
+    f.Button1 = createControl(f.Draw3D1, mw::Button1, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, kHelpButton);
+    f.BCopias = createControl(f.Draw3D1, mw::BCopias, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, kCopiesButton);
+    f.BClose = createControl(f.Draw3D1, mw::BClose, L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, kCloseButton);
+    setGlyph(f.BClose, TTI_ICON_CLOSE);
     setGlyph(f.BExportar, TTI_ICON_CHECK);
     setGlyph(f.BImportar, TTI_ICON_CHECK);
+}
+
+// The window's texts in the interface language.
+void retranslate(Form& f) {
+    ::SetWindowTextW(f.window, wide(text::tr(mw::kCaption)).c_str());
+    const std::pair<HWND, const Control&> texts[] = {{f.Label3, mw::Label3},       {f.Label9, mw::Label9},
+                                                     {f.BExportar, mw::BExportar}, {f.Label4, mw::Label4},
+                                                     {f.BImportar, mw::BImportar}, {f.Button1, mw::Button1},
+                                                     {f.BCopias, mw::BCopias},     {f.BClose, mw::BClose}};
+    for (const auto& [window, control] : texts)
+        ::SetWindowTextW(window, wide(text::tr(control.text)).c_str());
+    ::SetWindowTextW(f.LinkIdioma, (L"<a>" + wide(languageSwitchText()) + L"</a>").c_str());
 }
 
 // Embedded, the window looks once a second whether the host's window is still there, and ends with it.
@@ -180,6 +196,20 @@ void BCopiasClick(Form& f) {
     });
 }
 
+void LinkIdiomaClick(Form& f) {
+    guarded(f, [&]() -> std::optional<runs::RunOutcome> {
+        std::string unkept;  // the switch holds all the same: only remembering it failed
+        try {
+            switchInterfaceLanguage();
+        } catch (const std::exception& e) {
+            unkept = e.what();
+        }
+        retranslate(f);
+        if (!unkept.empty()) f.dialogs.fail(unkept);
+        return std::nullopt;
+    });
+}
+
 void FormClose(Form& f) {
     writeOutcomeOnce(f, true);
 }
@@ -216,6 +246,15 @@ LRESULT CALLBACK mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
                     return 0;
             }
             break;
+        case WM_NOTIFY: {
+            const auto* notice = reinterpret_cast<const NMHDR*>(lParam);
+            if (f && notice->idFrom == kLanguageSwitch &&
+                (notice->code == NM_CLICK || notice->code == NM_RETURN)) {
+                LinkIdiomaClick(*f);
+                return 0;
+            }
+            break;
+        }
         case WM_CTLCOLORSTATIC:
             return labelColours(
                 reinterpret_cast<HDC>(wParam),
@@ -254,6 +293,8 @@ LRESULT CALLBACK mainProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }  // namespace
 
 void registerMainClass(HINSTANCE instance) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LINK_CLASS};  // the language switch
+    ::InitCommonControlsEx(&controls);
     registerFormClass(instance, kMainClass, mainProc);
 }
 
@@ -274,6 +315,7 @@ HWND createMainWindow(const std::vector<std::string>& arguments, const std::file
     ::SetWindowContextHelpId(form.window, mw::kHelpContext);
     form.dialogs.setOwner(form.window);
     build(form);
+    retranslate(form);
     ::SetWindowLongPtrW(form.window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&form));
     FormCreate(form, arguments);
     ::ShowWindow(form.window, SW_SHOW);

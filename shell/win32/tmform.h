@@ -26,6 +26,7 @@ enum MainControl {
     kHelpButton,
     kCloseButton,
     kCopiesButton,
+    kLanguageSwitch,
 };
 
 inline constexpr wchar_t kMainClass[] = L"TMForm";

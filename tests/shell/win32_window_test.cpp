@@ -11,6 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/locks.h"
+#include "platform/user.h"
 #include "runs/copies.h"
 #include "runs/interface_language.h"
 #include "shell/controls.h"
@@ -407,10 +408,11 @@ TEST_F(NativeWindow, StandsAsTheTableDrawsIt) {
     EXPECT_FALSE(fs::exists(f.ini()));  // standalone: no outcome file
 }
 
-// The width a control's text takes in the control's font (mnemonic marks aside).
+// The width a control's text takes in the control's font (mnemonic marks and a link's markup aside).
 int textWidth(HWND window) {
     std::wstring text = windowText(window);
     std::erase(text, L'&');
+    if (text.starts_with(L"<a>") && text.ends_with(L"</a>")) text = text.substr(3, text.size() - 7);
     HDC dc = ::GetDC(window);
     const HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageW(window, WM_GETFONT, 0, 0)));
     SIZE size{};
@@ -420,10 +422,30 @@ int textWidth(HWND window) {
     return size.cx;
 }
 
-TEST_F(NativeWindow, SpeaksTheInterfaceLanguageWithEveryTextInItsControl) {
-    runs::useInterfaceLanguage(runs::InterfaceLanguage::Valencian);
+// The language switch's link, and a click on its words.
+std::wstring linkOf(std::wstring_view words) {
+    return L"<a>" + std::wstring(words) + L"</a>";
+}
+
+void clickSwitch(HWND form) {
+    HWND link = control(form, kLanguageSwitch);
+    RECT area;
+    ::GetClientRect(link, &area);
+    const LPARAM onText = MAKELPARAM(4, area.bottom / 2);
+    ::SendMessageW(link, WM_LBUTTONDOWN, MK_LBUTTON, onText);
+    ::SendMessageW(link, WM_LBUTTONUP, 0, onText);
+}
+
+TEST_F(NativeWindow, TheLanguageSwitchSpeaksValencianAtOnceWithEveryTextInItsControlAndIsRemembered) {
+    const fs::path settings = platform::userSettingsFolder();
+    fs::remove_all(settings);
     WindowFixture f;
     HWND form = f.open({});
+    EXPECT_EQ(windowText(control(form, kLanguageSwitch)), linkOf(L"Programa en valencià"));
+    clickSwitch(form);
+
+    EXPECT_EQ(runs::interfaceLanguage(), runs::InterfaceLanguage::Valencian);
+    EXPECT_EQ(windowText(control(form, kLanguageSwitch)), linkOf(L"Programa en castellano"));
     EXPECT_EQ(windowText(form), L"Exportar i importar dades entre Tavelino i ITACA");
     const std::pair<int, const wchar_t*> texts[] = {{kExportTitle, L"Transformar dades d'ITACA a Tavelino "},
                                                     {kLanguageLabel, L"Prendre textos en:"},
@@ -437,14 +459,43 @@ TEST_F(NativeWindow, SpeaksTheInterfaceLanguageWithEveryTextInItsControl) {
     EXPECT_EQ(windowText(control(form, kLanguageBox)),
               L"VALENCIÁ");  // the data language's box keeps its items
     // Nothing cut: each one-line text within its control, a button's with room for its glyph's side.
-    for (int id : {kLanguageLabel, kVersionLabel, kExportButton, kImportButton, kHelpButton, kCopiesButton,
-                   kCloseButton}) {
+    for (int id : {kLanguageLabel, kVersionLabel, kLanguageSwitch, kExportButton, kImportButton, kHelpButton,
+                   kCopiesButton, kCloseButton}) {
         const RECT place = placeInParent(control(form, id));
         EXPECT_LE(textWidth(control(form, id)), place.right - place.left) << id;
     }
     saveScreenshot(form, "standalone-va");
     ::SendMessageW(form, WM_CLOSE, 0, 0);
+
+    // The next start speaks it, until the user switches back.
+    EXPECT_EQ(runs::rememberedInterfaceLanguage(settings), runs::InterfaceLanguage::Valencian);
     runs::useInterfaceLanguage(runs::InterfaceLanguage::Spanish);
+    shell::startInterfaceLanguage();
+    HWND again = f.open({});
+    EXPECT_EQ(windowText(control(again, kCloseButton)), L"&Ix");
+    clickSwitch(again);
+    EXPECT_EQ(windowText(control(again, kCloseButton)), L"&Salir");
+    EXPECT_EQ(windowText(control(again, kLanguageSwitch)), linkOf(L"Programa en valencià"));
+    EXPECT_EQ(runs::rememberedInterfaceLanguage(settings), runs::InterfaceLanguage::Spanish);
+    ::SendMessageW(again, WM_CLOSE, 0, 0);
+    fs::remove_all(settings);
+}
+
+TEST_F(NativeWindow, ASwitchThatCannotBeRememberedHoldsForTheRunAndSaysWhy) {
+    const fs::path settings = platform::userSettingsFolder();
+    fs::remove_all(settings);
+    writeBytes(settings, "");  // a file where the folder should be
+    WindowFixture f;
+    HWND form = f.open({});
+    Autopilot pilot;
+    clickSwitch(form);
+    pump();
+    ASSERT_EQ(pilot.messages.size(), 1u);
+    EXPECT_NE(pilot.messages[0].find(L"TransTavelinoItaca.ini"), std::wstring::npos);
+    EXPECT_EQ(windowText(control(form, kCloseButton)), L"&Ix");
+    runs::useInterfaceLanguage(runs::InterfaceLanguage::Spanish);
+    ::SendMessageW(form, WM_CLOSE, 0, 0);
+    fs::remove_all(settings);
 }
 
 // Moved to a monitor of another DPI, the window lays itself out again at that DPI.

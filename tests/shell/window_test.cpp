@@ -9,15 +9,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QTextDocumentFragment>
 #include <QThread>
 #include <QTimer>
 #include <QTranslator>
 #include <functional>
 
 #include "platform/locks.h"
+#include "platform/user.h"
 #include "runs/interface_language.h"
 #include "shell/qt/gradient_panel.h"
 #include "shell/qt/help.h"
@@ -531,13 +534,15 @@ void expectTextsFit(TMForm& form) {
         auto* button = control<QPushButton>(form, name);
         EXPECT_LE(button->sizeHint().width(), button->width()) << name << " " << button->text().toStdString();
     }
-    for (const char* name : {"Label1", "Label9"}) {
+    for (const char* name : {"Label1", "Label9", "LinkIdioma"}) {
         auto* label = control<QLabel>(form, name);
         EXPECT_LE(label->sizeHint().width(), label->width()) << name << " " << label->text().toStdString();
     }
     const QWidget* strip = control<QWidget>(form, "Draw3D1");
     int right = -1;
-    for (const char* name : {"Label1", "BCopias", "Button1", "BClose"}) {
+    EXPECT_LE(control<QWidget>(form, "Label1")->geometry().bottom(),
+              control<QWidget>(form, "LinkIdioma")->geometry().top());
+    for (const char* name : {"LinkIdioma", "BCopias", "Button1", "BClose"}) {
         const QRect at = control<QWidget>(form, name)->geometry();
         EXPECT_GT(at.left(), right) << name;
         EXPECT_LE(at.right(), strip->width()) << name;
@@ -545,17 +550,34 @@ void expectTextsFit(TMForm& form) {
     }
 }
 
-TEST(Window, TheWindowSpeaksTheInterfaceLanguageWithEveryTextInItsControl) {
-    WindowFixture f;
-    {
-        TMForm form({}, f.work, f.programFolder);
-        form.show();
-        expectTextsFit(form);
-        form.close();
+// The language switch under the program's name: what it says, and a click on its link.
+QString switchText(TMForm& form) {
+    return QTextDocumentFragment::fromHtml(control<QLabel>(form, "LinkIdioma")->text()).toPlainText();
+}
+
+void clickSwitch(TMForm& form) {
+    auto* link = control<QLabel>(form, "LinkIdioma");
+    const QPoint onText(link->fontMetrics().horizontalAdvance(switchText(form)) / 2, link->height() / 2);
+    const QPointF global = link->mapToGlobal(QPointF(onText));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(onText), global, Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(link, &event);
     }
-    runs::useInterfaceLanguage(runs::InterfaceLanguage::Valencian);
+}
+
+TEST(Window, TheLanguageSwitchSpeaksValencianAtOnceWithEveryTextInItsControlAndIsRemembered) {
+    WindowFixture f;
+    const fs::path settings = platform::userSettingsFolder();
+    fs::remove_all(settings);
     TMForm form({}, f.work, f.programFolder);
     form.show();
+    EXPECT_EQ(switchText(form), "Programa en valencià");
+    expectTextsFit(form);
+    clickSwitch(form);
+
+    EXPECT_EQ(runs::interfaceLanguage(), runs::InterfaceLanguage::Valencian);
+    EXPECT_EQ(switchText(form), "Programa en castellano");
     EXPECT_EQ(form.windowTitle(), "Exportar i importar dades entre Tavelino i ITACA");
     const std::pair<const char*, const char*> texts[] = {
         {"Label3", "Transformar dades d'ITACA a Tavelino "},
@@ -575,7 +597,38 @@ TEST(Window, TheWindowSpeaksTheInterfaceLanguageWithEveryTextInItsControl) {
     expectTextsFit(form);
     saveScreenshot(form, "standalone-va");
     form.close();
+
+    // The next start speaks it, until the user switches back.
+    EXPECT_EQ(runs::rememberedInterfaceLanguage(settings), runs::InterfaceLanguage::Valencian);
     runs::useInterfaceLanguage(runs::InterfaceLanguage::Spanish);
+    shell::startInterfaceLanguage();
+    TMForm again({}, f.work, f.programFolder);
+    again.show();
+    EXPECT_EQ(control<QPushButton>(again, "BClose")->text(), "&Ix");
+    clickSwitch(again);
+    EXPECT_EQ(control<QPushButton>(again, "BClose")->text(), "&Salir");
+    EXPECT_EQ(switchText(again), "Programa en valencià");
+    EXPECT_EQ(runs::rememberedInterfaceLanguage(settings), runs::InterfaceLanguage::Spanish);
+    again.close();
+    fs::remove_all(settings);
+}
+
+TEST(Window, ASwitchThatCannotBeRememberedHoldsForTheRunAndSaysWhy) {
+    WindowFixture f;
+    const fs::path settings = platform::userSettingsFolder();
+    fs::remove_all(settings);
+    fs::create_directories(settings.parent_path());
+    writeBytes(settings, "");  // a file where the folder should be
+    TMForm form({}, f.work, f.programFolder);
+    form.show();
+    Autopilot pilot;
+    clickSwitch(form);
+    ASSERT_EQ(pilot.messages.size(), 1u);
+    EXPECT_TRUE(pilot.messages[0].contains("TransTavelinoItaca.ini")) << pilot.messages[0].toStdString();
+    EXPECT_EQ(control<QPushButton>(form, "BClose")->text(), "&Ix");
+    runs::useInterfaceLanguage(runs::InterfaceLanguage::Spanish);
+    form.close();
+    fs::remove_all(settings);
 }
 
 TEST(Window, TheCopiesDialogListsTheCopiesWithTheSelectedOnesReport) {
