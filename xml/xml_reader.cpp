@@ -448,26 +448,4 @@ XmlElement XmlDocument::root() const {
     return XmlElement(*parts_.front().elements, 0);
 }
 
-FirstParseError::FirstParseError() {
-    xmlSetStructuredErrorFunc(this, [](void* context, xmlErrorPtr err) {
-        auto* f = static_cast<FirstParseError*>(context);
-        if (f->seen_ || err->level < XML_ERR_ERROR) return;
-        f->seen_ = true;
-        f->line_ = err->line;
-        f->words_ = err->message ? err->message : "";
-        while (!f->words_.empty() && (f->words_.back() == '\n' || f->words_.back() == ' '))
-            f->words_.pop_back();
-    });
-}
-
-FirstParseError::~FirstParseError() {
-    xmlSetStructuredErrorFunc(nullptr, nullptr);
-}
-
-std::string FirstParseError::notWellFormed(const std::filesystem::path& shownAs) const {
-    if (!seen_) return text::tr("El archivo \"%1\" no es un XML bien formado", {shown(shownAs)});
-    return text::tr("El archivo \"%1\" no es un XML bien formado (línea %2): %3",
-                    {shown(shownAs), line_, words_});
-}
-
 }  // namespace xml

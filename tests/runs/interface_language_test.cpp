@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/error.h"
 #include "platform/files.h"
 #include "platform/user.h"
 #include "tests/support/files.h"
 #include "text/translation.h"
+#include "xml/xml.h"
 
 namespace runs {
 namespace {
@@ -131,6 +133,23 @@ TEST_F(SpeakingValencian, TextsAreTranslatedWithTheirPlacesFilledInTheTranslatio
     EXPECT_EQ(text::tr("Proceso finalizado"), "Proceso finalizado");
     EXPECT_EQ(text::tr("La tabla \"%1\" no tiene el campo %2", {"AULAT", "NOMBRE"}),
               "La tabla \"AULAT\" no tiene el campo NOMBRE");
+}
+
+TEST_F(SpeakingValencian, TheParserSaysWhatIsWrongWithADocumentInValencianKeepingTheLine) {
+    for (const auto& [document, message] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"<centro>\n<aulas>\n</centro>\n",
+              "El fitxer \"mal.xml\" no és un XML ben format (línia 3): l'etiqueta <aulas> de la línia 2 es tanca "
+              "amb </centro>"},
+             {"", "El fitxer \"mal.xml\" no és un XML ben format (línia 1): el fitxer està buit"},
+             {"<centro><!-- x</centro>",
+              "El fitxer \"mal.xml\" no és un XML ben format (línia 1): Comment not terminated"}}) {
+        try {
+            xml::XmlDocument::parse(document, "mal.xml");
+            ADD_FAILURE() << "read: " << document;
+        } catch (const platform::Error& e) {
+            EXPECT_STREQ(e.what(), message);
+        }
+    }
 }
 
 // A catalogue as msgfmt writes one: the signature, the count, the two tables, then the strings.

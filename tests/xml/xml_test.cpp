@@ -287,7 +287,7 @@ TEST(Xml, RefusesADocumentThatIsNotWellFormed) {
         const std::string message = e.what();
         EXPECT_NE(message.find((dir / "mal.xml").string()), std::string::npos) << message;
         EXPECT_NE(message.find("línea 4"), std::string::npos) << message;
-        EXPECT_NE(message.find("mismatch"), std::string::npos) << message;  // the parser's own words
+        EXPECT_NE(message.find("se cierra con </centro>"), std::string::npos) << message;
     }
     EXPECT_THROW(XmlDocument::load(dir / "missing.xml"), Error);
     createFolder(dir / "carpeta.xml");  // opens on some systems, and then fails to read
@@ -299,6 +299,39 @@ TEST(Xml, RefusesADocumentThatIsNotWellFormed) {
         EXPECT_EQ(std::string(e.what()).find("bien formado"), std::string::npos) << e.what();
     }
     EXPECT_THROW(XmlDocument::parse("", "empty.xml"), Error);
+}
+
+// What is wrong with a document that is not well-formed: the errors real documents meet in the program's
+// words (which have a translation), any other in the parser's own.
+TEST(Xml, SaysWhatIsWrongWithADocumentInTheInterfaceLanguage) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"", "(línea 1): el archivo está vacío"},
+        {"PK\x03\x04\x14", "(línea 1): no es un documento XML: no empieza por una etiqueta"},
+        {"<centro>\n<aulas>\n</centro>\n", "(línea 3): la etiqueta <aulas> de la línea 2 se cierra con </centro>"},
+        {"<centro>\n<aulas>\n<aula/>", "(línea 3): el archivo acaba antes de cerrarse la etiqueta <aulas> de la línea 2"},
+        {"<centro", "(línea 1): la etiqueta <centro> no termina con \">\""},
+        {"<centro>\x01</centro>", "(línea 1): hay un carácter que XML no permite (código 1)"},
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<centro n=\"Educaci\xF3\"/>",
+         "(línea 2): hay caracteres que no están en la codificación que declara el archivo (sin declaración, UTF-8)"},
+        {"<?xml version=\"1.0\" encoding=\"klingon\"?><centro/>", "(línea 1): la codificación \"klingon\" no se conoce"},
+        {"<centro a=1/>", "(línea 1): el valor de un atributo no va entre comillas"},
+        {"<centro a=\"1/>", "(línea 1): el valor de un atributo no cierra sus comillas"},
+        {"<centro a/>", "(línea 1): el atributo \"a\" no tiene valor"},
+        {"<centro a=\"1\" a=\"2\"/>", "(línea 1): el atributo \"a\" está repetido en la misma etiqueta"},
+        {"<centro a=\"x<y\"/>", "(línea 1): el valor de un atributo contiene \"<\", que en XML se escribe &lt;"},
+        {"<centro>\nFísica & Química</centro>", "(línea 2): hay un \"&\" suelto, que en XML se escribe &amp;"},
+        {"<centro>&nbsp;</centro>", "(línea 1): &nbsp; no es una referencia que XML conozca (un \"&\" suelto se escribe &amp;)"},
+        {"<centro/>\n<otro/>", "(línea 2): hay más contenido después del cierre del elemento principal"},
+        {"<centro><!-- x</centro>", "(línea 1): Comment not terminated"},  // the parser's own words
+    };
+    for (const auto& [document, reason] : cases) {
+        try {
+            XmlDocument::parse(document, "mal.xml");
+            ADD_FAILURE() << "read: " << document;
+        } catch (const Error& e) {
+            EXPECT_EQ(e.what(), "El archivo \"mal.xml\" no es un XML bien formado " + reason) << document;
+        }
+    }
 }
 
 TEST(Xml, NeverExpandsEntityBombsNorFetchesExternalEntities) {
