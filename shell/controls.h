@@ -11,8 +11,9 @@ namespace shell {
 
 inline constexpr std::string_view kApplicationTitle = "TransTavelinoItaca";
 inline constexpr std::string_view kHelpFile = "ITACA.chm";
+inline constexpr std::string_view kValencianHelpFile = "ITACA-va.chm";  // the same contexts, in Valencian
 
-// Help contexts of ITACA.chm: the main window and its texts, the buttons, and the copies.
+// Help contexts of both help files: the main window and its texts, the buttons, and the copies.
 inline constexpr int kHelpWindow = 1;
 inline constexpr int kHelpButtons = 3;
 inline constexpr int kHelpCopies = 4;

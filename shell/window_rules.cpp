@@ -61,7 +61,10 @@ void setHelpFolder(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path helpFile() {
-    return helpFolder() / platform::pathFromUtf8(kHelpFile);
+    const std::filesystem::path spanish = helpFolder() / platform::pathFromUtf8(kHelpFile);
+    if (runs::interfaceLanguage() != runs::InterfaceLanguage::Valencian) return spanish;
+    const std::filesystem::path valencian = helpFolder() / platform::pathFromUtf8(kValencianHelpFile);
+    return platform::isPresent(valencian) || !platform::isPresent(spanish) ? valencian : spanish;
 }
 
 std::string helpFileMissing(const std::filesystem::path& file) {

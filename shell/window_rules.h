@@ -32,7 +32,8 @@ void writeOutcome(const std::filesystem::path& programFolder, int resultFlag);
 // order they were clicked or typed, and the first names the import document.
 std::vector<std::filesystem::path> inNameOrder(std::vector<std::filesystem::path> files);
 
-// The help file, ITACA.chm in the program's folder: the program sets the folder when it starts.
+// The help file in the program's folder, which the program sets when it starts: ITACA.chm, or ITACA-va.chm
+// when the program speaks Valencian (ITACA.chm when that one is missing).
 void setHelpFolder(const std::filesystem::path& folder);
 std::filesystem::path helpFile();
 

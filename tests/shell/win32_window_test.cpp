@@ -310,7 +310,8 @@ struct Autopilot {
         details.push_back(more);
         buttons.push_back(labels);
         if (onBox && onBox(box)) return;
-        if (answerYes && !labels.empty() && labels.front() == L"&Si") return click(control(box, 100));
+        if (answerYes && !labels.empty() && labels.front() == wide(text::tr(shell::words::kYes)))
+            return click(control(box, 100));
         click(defaultButton);
     }
 
@@ -774,36 +775,52 @@ TEST_F(NativeWindow, HelpWithoutItsFileSaysWhichFileIsMissing) {
 }
 
 // The help contexts the help was asked at (0: its contents), instead of opening it.
-std::vector<DWORD_PTR>& helpAsked() {
-    static std::vector<DWORD_PTR> asked;
+// What the help viewer was asked: the file, and the context (0: the contents).
+std::vector<std::pair<std::wstring, DWORD_PTR>>& helpAsked() {
+    static std::vector<std::pair<std::wstring, DWORD_PTR>> asked;
     return asked;
 }
 
-HWND WINAPI recordHelp(HWND caller, const wchar_t*, UINT command, DWORD_PTR data) {
-    helpAsked().push_back(command == HH_HELP_CONTEXT ? data : 0);
+HWND WINAPI recordHelp(HWND caller, const wchar_t* file, UINT command, DWORD_PTR data) {
+    helpAsked().emplace_back(fs::path(file).filename().wstring(), command == HH_HELP_CONTEXT ? data : 0);
     return caller;
 }
 
-// F1 opens the help at the focused control's context, "F1 Ayuda" at its contents.
+// F1 opens the help at the focused control's context, "F1 Ayuda" at its contents: the help of the
+// interface language, the Spanish one when the Valencian one is missing.
 TEST_F(NativeWindow, F1OpensTheHelpAtTheFocusedControlsContext) {
     WindowFixture f;
     shell::setHelpFolder(f.programFolder);
     writeBytes(f.programFolder / "ITACA.chm", "ayuda");
     setHelpViewer(recordHelp);
-    helpAsked().clear();
-    HWND form = f.open({});
-    ::SetForegroundWindow(form);
-    for (int id : {kLanguageBox, kExportButton, kCloseButton}) {
-        ::SetFocus(control(form, id));
-        pumpAsTheProgram();
-        press(VK_F1);
-        pumpAsTheProgram();
+    const std::pair<runs::InterfaceLanguage, const wchar_t*> cases[] = {
+        {runs::InterfaceLanguage::Spanish, L"ITACA.chm"},
+        {runs::InterfaceLanguage::Valencian, L"ITACA.chm"},     // no ITACA-va.chm yet
+        {runs::InterfaceLanguage::Valencian, L"ITACA-va.chm"},  // and now with it
+    };
+    for (const auto& [language, file] : cases) {
+        if (fs::path(file) == L"ITACA-va.chm") writeBytes(f.programFolder / "ITACA-va.chm", "ajuda");
+        runs::useInterfaceLanguage(language);
+        helpAsked().clear();
+        HWND form = f.open({});
+        ::SetForegroundWindow(form);
+        for (int id : {kLanguageBox, kExportButton, kCloseButton}) {
+            ::SetFocus(control(form, id));
+            pumpAsTheProgram();
+            press(VK_F1);
+            pumpAsTheProgram();
+        }
+        ::SendMessageW(control(form, kHelpButton), BM_CLICK, 0, 0);
+        EXPECT_EQ(helpAsked(), (std::vector<std::pair<std::wstring, DWORD_PTR>>{{file, shell::kHelpWindow},
+                                                                                {file, shell::kHelpButtons},
+                                                                                {file, shell::kHelpButtons},
+                                                                                {file, 0}}))
+            << platform::utf8Of(fs::path(file));
+        ::SendMessageW(form, WM_CLOSE, 0, 0);
+        pump();
     }
-    ::SendMessageW(control(form, kHelpButton), BM_CLICK, 0, 0);
-    EXPECT_EQ(helpAsked(),
-              (std::vector<DWORD_PTR>{shell::kHelpWindow, shell::kHelpButtons, shell::kHelpButtons, 0}));
+    runs::useInterfaceLanguage(runs::InterfaceLanguage::Spanish);
     setHelpViewer(::HtmlHelpW);
-    ::SendMessageW(form, WM_CLOSE, 0, 0);
 }
 
 // An outcome file that cannot be written: the window says which file and closes all the same.
@@ -1200,6 +1217,89 @@ TEST_F(NativeWindow, BothProgramsCarryTheirManifestIconAndVersion) {
         EXPECT_EQ(value(L"CompanyName"), L"Los desarrolladores de TransTavelinoItaca");
         EXPECT_EQ(value(L"FileDescription").rfind(L"TransTavelinoItaca: conversor", 0), 0u);
     }
+}
+
+// Both runs and the copies in Valencian, every box read back, with the pictures the Valencian help shows
+// ("<name>-va"): the same steps as the Spanish ones above and below.
+TEST_F(NativeWindow, BothRunsAndTheCopiesSpeakValencianInEveryBox) {
+    runs::useInterfaceLanguage(runs::InterfaceLanguage::Valencian);
+    WindowFixture f;
+    HWND host = createHostWindow(L"anfitrió");
+    wchar_t handle[32];
+    ::swprintf(handle, 32, L"%llX", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(host)));
+    HWND embedded = f.open({"exportar", platform::utf8Of(fs::path(handle))});
+    saveScreenshot(host, "embedded-exportar-va");
+    ::SendMessageW(embedded, WM_CLOSE, 0, 0);
+    ::DestroyWindow(host);
+    pump();
+
+    fs::copy_file(platform::pathFromUtf8(kSample), f.dir / "centro.xml");
+    HWND form = f.open({});
+    {
+        Autopilot pilot;
+        pilot.fileToOpen = (f.dir / "centro.xml").wstring();
+        pilot.screenshots = "exportar-va";
+        pilot.inChooser = [](HWND chooser) {
+            EXPECT_EQ(windowText(chooser), L"Plantilles horàries");
+            EXPECT_EQ(windowText(control(chooser, kChooserContinue)), L"Continua");
+        };
+        ::SendMessageW(control(form, kExportButton), BM_CLICK, 0, 0);
+        ASSERT_EQ(pilot.messages.size(), 2u);
+        EXPECT_EQ(pilot.titles,
+                  (std::vector<std::wstring>{L"Fitxer XML", L"Confirmació", L"TransTavelinoItaca"}));
+        EXPECT_EQ(pilot.fileTypes.back(), L"Documents comprimits (*.xml.gz)");
+        EXPECT_NE(pilot.messages[0].find(L"RECOMANEM IMPORTAR NOMÉS"), std::wstring::npos);
+        EXPECT_EQ(pilot.buttons[0], (std::vector<std::wstring>{L"&Sí", L"&No"}));
+        EXPECT_EQ(pilot.messages[1], L"Procés finalitzat");
+        EXPECT_EQ(pilot.buttons[1], (std::vector<std::wstring>{L"D'acord"}));
+        EXPECT_NE(pilot.details[1].find(L"DIASHORAST: 42 files"), std::wstring::npos);
+    }
+    ::SendMessageW(form, WM_CLOSE, 0, 0);
+    pump();
+
+    fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", f.work / "SOLUC.DBF");
+    form = f.open({});
+    {
+        Autopilot pilot;
+        pilot.fileToOpen = (f.dir / "centro.xml").wstring();
+        pilot.screenshots = "importar-va";
+        pilot.inChooser = [](HWND chooser) {
+            EXPECT_EQ(windowText(control(chooser, kChooserLanguageLabel)), L"EXPORTACIÓ A ITACA");
+        };
+        ::SendMessageW(control(form, kImportButton), BM_CLICK, 0, 0);
+        ASSERT_EQ(pilot.messages.size(), 2u);
+        EXPECT_EQ(pilot.messages[0],
+                  L"Haureu d'obrir el fitxer XML d'ITACA\r\ndes del qual vau fer la importació a Tavelino");
+        EXPECT_EQ(pilot.messages[1], L"Procés finalitzat");
+        EXPECT_NE(pilot.details[1].find(L"Document d'importació"), std::wstring::npos);
+    }
+    ::SendMessageW(form, WM_CLOSE, 0, 0);
+    pump();
+
+    SchoolWithCopies school;
+    form = createMainWindow({}, school.work, f.programFolder);
+    {
+        Autopilot pilot;
+        pilot.screenshots = "copias-restaurar-va";
+        pilot.onCopies = [&](HWND copies) {
+            EXPECT_EQ(windowText(copies), L"Còpies de seguretat");
+            EXPECT_EQ(windowText(control(copies, kCopiesRestore)), L"&Restaura");
+            EXPECT_EQ(windowText(control(copies, kCopiesClose)), L"&Tanca");
+            EXPECT_NE(listRows(control(copies, kCopiesList))[0].find(L"De Tavelino a ITACA"),
+                      std::wstring::npos);
+            saveScreenshot(copies, "copias-va");
+            restoreSelected(copies);  // "&No"
+        };
+        ::SendMessageW(control(form, kCopiesButton), BM_CLICK, 0, 0);
+        pump();
+        ASSERT_EQ(pilot.messages.size(), 1u);
+        EXPECT_EQ(pilot.titles[0], L"Confirmació");
+        EXPECT_EQ(pilot.messages[0].rfind(L"Es restaurarà la còpia del ", 0), 0u)
+            << platform::utf8Of(pilot.messages[0]);
+    }
+    ::SendMessageW(form, WM_CLOSE, 0, 0);
+    pump();
+    runs::useInterfaceLanguage(runs::InterfaceLanguage::Spanish);
 }
 
 // Both directions from the window on the sample school write what the batch tool writes.

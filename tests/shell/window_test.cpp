@@ -124,8 +124,9 @@ private:
                 report->grab().save(
                     QString("%1/%2-%3.png").arg(TTI_SCREENSHOT_DIR, boxScreenshots).arg(messages.size()));
             }
-            defaults.push_back("Aceptar");
-            buttons.push_back({"Aceptar"});
+            const QString accept = report->findChild<QPushButton*>()->text();
+            defaults.push_back(accept);
+            buttons.push_back({accept});
             report->accept();
         } else if (auto* copies = qobject_cast<TCopias*>(modal)) {
             // What the user does in the dialog, once, outside this timer's handler (a timer does not fire
@@ -374,6 +375,81 @@ TEST(Window, BothDirectionsRunInTheWindow) {
     EXPECT_EQ(readBytes(f.ini()), "[Transformadores]\r\nTransformado=1\r\n");
 }
 
+// Both runs and the copies in Valencian, every box read back: the same steps as the Spanish ones.
+TEST(Window, BothRunsAndTheCopiesSpeakValencianInEveryBox) {
+    runs::useInterfaceLanguage(runs::InterfaceLanguage::Valencian);
+    useQtTranslations();  // Qt's own dialogs in Catalan, as the program starts
+    WindowFixture f;
+    fs::copy_file(kSample, f.dir / "centro.xml");
+    {
+        TMForm form({}, f.work, f.programFolder);
+        form.show();
+        Autopilot pilot;
+        pilot.fileToOpen = QString::fromStdString((f.dir / "centro.xml").string());
+        pilot.boxScreenshots = "exportar-va";
+        pilot.onChooser = [](TPlantillas& chooser) {
+            EXPECT_EQ(chooser.windowTitle(), "Plantilles horàries");
+            EXPECT_EQ(control<QPushButton>(chooser, "BitBtnContinuar")->text(), "Continua");
+            EXPECT_EQ(control<QLabel>(chooser, "Label1")->text(), "HORES");
+            saveScreenshot(chooser, "exportar-va-chooser");
+        };
+        control<QPushButton>(form, "BExportar")->click();
+        EXPECT_EQ(pilot.fileDialog,
+                  (QStringList{"Fitxer XML", "*.xml (*.xml)|Documents comprimits (*.xml.gz)", "xml",
+                               "&Nom de fitxer:"}));
+        ASSERT_EQ(pilot.messages.size(), 2u);
+        EXPECT_EQ(pilot.titles[0], "Confirmació");
+        EXPECT_EQ(pilot.buttons[0], (QStringList{"&Sí", "&No"}));
+        EXPECT_TRUE(pilot.messages[0].contains("RECOMANEM IMPORTAR NOMÉS"))
+            << pilot.messages[0].toStdString();
+        EXPECT_TRUE(pilot.linesWhole[0]);
+        EXPECT_EQ(pilot.messages[1], "Procés finalitzat");
+        EXPECT_EQ(pilot.buttons[1], (QStringList{"D'acord"}));
+        EXPECT_TRUE(pilot.details[1].contains("DIASHORAST: 42 files"));
+        form.close();
+    }
+    fs::copy_file(std::string(TTI_SAMPLES_DIR) + "/SOLUC.DBF", f.work / "SOLUC.DBF");
+    {
+        TMForm form({}, f.work, f.programFolder);
+        form.show();
+        Autopilot pilot;
+        pilot.fileToOpen = QString::fromStdString((f.dir / "centro.xml").string());
+        pilot.boxScreenshots = "importar-va";
+        pilot.onChooser = [](TPlantillas& chooser) {
+            EXPECT_EQ(control<QLabel>(chooser, "Label9")->text(), "EXPORTACIÓ A ITACA");
+        };
+        control<QPushButton>(form, "BImportar")->click();
+        ASSERT_EQ(pilot.messages.size(), 2u);
+        EXPECT_EQ(pilot.messages[0],
+                  "Haureu d'obrir el fitxer XML d'ITACA\r\ndes del qual vau fer la importació a Tavelino");
+        EXPECT_EQ(pilot.messages[1], "Procés finalitzat");
+        EXPECT_TRUE(pilot.details[1].contains("Document d'importació"));
+        form.close();
+    }
+    SchoolWithCopies school;
+    TMForm form({}, school.work, f.programFolder);
+    form.show();
+    Autopilot pilot;
+    pilot.boxScreenshots = "copias-restaurar-va";
+    pilot.onCopies = [](TCopias& copies) {
+        EXPECT_EQ(copies.windowTitle(), "Còpies de seguretat");
+        EXPECT_EQ(control<QLabel>(copies, "LabelInforme")->text(), "Informe de la còpia seleccionada:");
+        EXPECT_EQ(control<QPushButton>(copies, "BCerrar")->text(), "&Tanca");
+        EXPECT_TRUE(
+            control<QListWidget>(copies, "ListBoxCopias")->item(0)->text().contains("De Tavelino a ITACA"));
+        saveScreenshot(copies, "copias-va");
+        control<QPushButton>(copies, "BRestaurar")->click();  // "&No"
+    };
+    control<QPushButton>(form, "BCopias")->click();
+    ASSERT_EQ(pilot.messages.size(), 1u);
+    EXPECT_EQ(pilot.titles[0], "Confirmació");
+    EXPECT_TRUE(pilot.messages[0].startsWith("Es restaurarà la còpia del "))
+        << pilot.messages[0].toStdString();
+    form.close();
+    runs::useInterfaceLanguage(runs::InterfaceLanguage::Spanish);
+    useQtTranslations();
+}
+
 // Several files of one school picked at once, typed as the dialog takes them, in any order: read as one
 // document in the order of their names, in both directions.
 TEST(Window, SeveralFilesPickedAtOnceAreReadAsOneDocument) {
@@ -429,6 +505,17 @@ TEST(Window, HelpSaysPlainlyWhenItsFileIsMissing) {
     ASSERT_EQ(pilot.messages.size(), 1u);
     EXPECT_TRUE(pilot.messages[0].contains("ITACA.chm"));
     form.close();
+
+    // In Valencian, the Valencian help, said in Valencian.
+    runs::useInterfaceLanguage(runs::InterfaceLanguage::Valencian);
+    TMForm valencian({}, f.work, f.programFolder);
+    valencian.show();
+    control<QPushButton>(valencian, "Button1")->click();
+    ASSERT_EQ(pilot.messages.size(), 2u);
+    EXPECT_EQ(pilot.messages[1].toStdString(), "No es troba el fitxer de l'ajuda \"" +
+                                                   platform::shown(f.programFolder / "ITACA-va.chm") + "\".");
+    valencian.close();
+    runs::useInterfaceLanguage(runs::InterfaceLanguage::Spanish);
 }
 
 TEST(Window, TheChooserWindowShowsItsModel) {
