@@ -51,7 +51,8 @@ release: deps
 	tests/packaging/deb_test $(DEB) $(BUILD)/bin samples
 	makensis -V2 -DVERSION=$(VERSION) -DBINDIR=$(CURDIR)/$(WINBUILD)/bin -DOUTFILE=$(CURDIR)/$(SETUP) \
 	    -DICON=$(CURDIR)/$(WINBUILD)/packaging/windows/resources/icons/transtavelinoitaca.ico \
-	    $(if $(wildcard $(WINBUILD)/bin/ITACA.chm),-DHELPFILE=$(CURDIR)/$(WINBUILD)/bin/ITACA.chm) \
+	    $(if $(wildcard $(WINBUILD)/bin/ITACA.chm),-DHELPFILE=$(CURDIR)/$(WINBUILD)/bin/ITACA.chm \
+	        -DVALENCIANHELPFILE=$(CURDIR)/$(WINBUILD)/bin/ITACA-va.chm) \
 	    packaging/windows/installer.nsi
 	tests/packaging/windows_installer_test $(SETUP) $(BUILD)/bin samples
 
