@@ -170,10 +170,12 @@ std::size_t DbfTable::width(std::string_view name) const {
 }
 
 // A field by its exact spelling first, then without regard to letter case. A table has a handful of
-// fields: the steps that ask for one row after row find its Column once.
+// fields, and the steps name them by the same constants row after row: the field whose name was last
+// given at the same address is tried first (its name still compared), before the names themselves.
 std::size_t DbfTable::fieldNumber(std::string_view name) const {
     for (std::size_t i = 0; i < fieldList_.size(); ++i) {
-        if (fieldList_[i].def.name == name) return i;
+        if (fieldList_[i].askedAs == name.data() && std::string_view(fieldList_[i].def.name) == name)
+            return i;
     }
     const auto sameName = [name](const Field& f) {
         const std::string& n = f.def.name;
@@ -181,10 +183,13 @@ std::size_t DbfTable::fieldNumber(std::string_view name) const {
                    return a == b || upperAscii(a) == upperAscii(b);
                });
     };
-    const auto it = std::find_if(fieldList_.begin(), fieldList_.end(), sameName);
+    auto it = std::find_if(fieldList_.begin(), fieldList_.end(),
+                           [name](const Field& f) { return std::string_view(f.def.name) == name; });
+    if (it == fieldList_.end()) it = std::find_if(fieldList_.begin(), fieldList_.end(), sameName);
     if (it == fieldList_.end()) {
         throw Error(text::tr("La tabla \"%1\" no tiene el campo %2", {shown(shownAs_), name}));
     }
+    it->askedAs = name.data();
     return static_cast<std::size_t>(it - fieldList_.begin());
 }
 

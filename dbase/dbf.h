@@ -138,6 +138,7 @@ private:
     struct Field {
         FieldDef def;
         std::size_t offset;
+        mutable const char* askedAs = nullptr;  // where the name it was last found by lay (fieldNumber)
     };
     class FieldIndex;
     class Registration;

@@ -2,6 +2,7 @@
 // includes it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -21,10 +22,11 @@ public:
     bool isFiled(RecNo row) const { return row < filed_.size() && filed_[row]; }
 
     void add(RecNo row, std::uint64_t hash) {
-        if (row >= filed_.size()) {
-            filed_.resize(row + 1, false);
-            hashes_.resize(row + 1, 0);
-            next_.resize(row + 1, 0);
+        if (row >= filed_.size()) {  // room for twice the rows, as a table grows by a row at a time
+            const std::size_t size = std::max<std::size_t>(row + 1, 2 * filed_.size());
+            filed_.resize(size, false);
+            hashes_.resize(size, 0);
+            next_.resize(size, 0);
         }
         Slot& slot = slotFor(hash);
         RecNo previous = 0, at = slot.first;

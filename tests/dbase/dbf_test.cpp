@@ -479,6 +479,24 @@ TEST(Dbf, LookupsCompareAsStoredValuesReadBack) {
     t.close();
 }
 
+// A field is found by the name given, wherever the name lies: a buffer that names one field and then
+// another of the same length reaches each in turn, and any letter case finds the field.
+TEST(Dbf, FieldsAreFoundByTheirNamesWhereverTheNamesLie) {
+    TempDir dir;
+    auto t = DbfTable::create(dir / "F.DBF", {FieldDef::text("CLAVE", 4), FieldDef::text("CPROF", 4)});
+    const RecNo r = t.append();
+    char name[] = "CLAVE";
+    t.setText(r, std::string_view(name, 5), ansi("A"));
+    std::memcpy(name, "CPROF", 5);
+    t.setText(r, std::string_view(name, 5), ansi("B"));
+    std::memcpy(name, "cprof", 5);
+    EXPECT_EQ(t.text(r, std::string_view(name, 5)), ansi("B"));
+    EXPECT_EQ(t.text(r, "CLAVE"), ansi("A"));
+    EXPECT_EQ(t.text(r, "CPROF"), ansi("B"));
+    EXPECT_THROW(t.text(r, "CAULA"), platform::Error);
+    t.close();
+}
+
 // The indexes must give the row a scan would give, whatever happened to the table before.
 TEST(Dbf, IndexedLookupsAgreeWithAScanThroughEveryChange) {
     TempDir dir;
