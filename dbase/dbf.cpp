@@ -170,13 +170,13 @@ std::size_t DbfTable::width(std::string_view name) const {
 }
 
 // A field by its exact spelling first, then without regard to letter case. A table has a handful of
-// fields, and the steps name them by the same constants row after row: the field whose name was last
-// given at the same address is tried first (its name still compared), before the names themselves.
+// fields, and the steps name them by the same constants row after row: the field last found by a name at
+// the same address is tried first (its name still compared), before the names themselves.
 std::size_t DbfTable::fieldNumber(std::string_view name) const {
-    for (std::size_t i = 0; i < fieldList_.size(); ++i) {
-        if (fieldList_[i].askedAs == name.data() && std::string_view(fieldList_[i].def.name) == name)
-            return i;
-    }
+    auto& recent = foundBy_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % foundBy_.size()];
+    if (recent.first == name.data() && recent.second < fieldList_.size() &&
+        std::string_view(fieldList_[recent.second].def.name) == name)
+        return recent.second;
     const auto sameName = [name](const Field& f) {
         const std::string& n = f.def.name;
         return n.size() == name.size() && std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
@@ -189,8 +189,8 @@ std::size_t DbfTable::fieldNumber(std::string_view name) const {
     if (it == fieldList_.end()) {
         throw Error(text::tr("La tabla \"%1\" no tiene el campo %2", {shown(shownAs_), name}));
     }
-    it->askedAs = name.data();
-    return static_cast<std::size_t>(it - fieldList_.begin());
+    recent = {name.data(), static_cast<std::size_t>(it - fieldList_.begin())};
+    return recent.second;
 }
 
 const DbfTable::Field& DbfTable::field(std::string_view name) const {

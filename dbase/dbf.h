@@ -138,7 +138,6 @@ private:
     struct Field {
         FieldDef def;
         std::size_t offset;
-        mutable const char* askedAs = nullptr;  // where the name it was last found by lay (fieldNumber)
     };
     class FieldIndex;
     class Registration;
@@ -181,8 +180,11 @@ private:
     std::size_t recordCount_ = 0;
     std::size_t liveCount_ = 0;
     std::string data_;
-    const CodePage* codePage_ = nullptr;          // nullptr: Windows-1252
-    mutable std::vector<FieldIndex> indexes_;     // built by the first lookup on their fields
+    const CodePage* codePage_ = nullptr;       // nullptr: Windows-1252
+    mutable std::vector<FieldIndex> indexes_;  // built by the first lookup on their fields
+    // Where the names fields were last found by lay, and those fields' numbers, by the address's low bits
+    // (fieldNumber).
+    mutable std::array<std::pair<const char*, std::size_t>, 16> foundBy_{};
     std::unique_ptr<Registration> registration_;  // held while the table is open
     platform::FileLock lock_;
 };
