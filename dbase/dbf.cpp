@@ -90,6 +90,17 @@ FileLock lockOrRefuse(const fs::path& path, FileLock::For purpose) {
     }
 }
 
+// Where a name falls in byName_: field names are short words of capitals and digits, which their length
+// and three of their letters tell apart (the fields of each of the work folder's tables fall in slots of
+// their own).
+std::size_t nameSlot(std::string_view name) {
+    if (name.empty()) return 0;
+    const auto at = [name](std::size_t i) {
+        return static_cast<std::size_t>(static_cast<unsigned char>(name[i]));
+    };
+    return (name.size() + at(0) + at(name.size() / 2) * 19 + at(name.size() - 1) * 5) % 64;
+}
+
 }  // namespace
 
 FileLock DbfTable::lockToReplace(const fs::path& path) {
@@ -154,8 +165,12 @@ void DbfTable::parse(const std::string& bytes) {
     level7_ = header.level7;
     fieldDefs_ = header.fields;
     fieldList_.clear();
-    for (std::size_t i = 0; i < header.fields.size(); ++i)
+    byName_.fill(0);
+    for (std::size_t i = 0; i < header.fields.size(); ++i) {
         fieldList_.push_back({header.fields[i], header.offsets[i]});
+        std::uint16_t& slot = byName_[nameSlot(header.fields[i].name)];
+        if (slot == 0 && i < UINT16_MAX) slot = static_cast<std::uint16_t>(i + 1);
+    }
     recordLength_ = header.recordLength;
     recordCount_ = header.recordCount;
     header_ = bytes.substr(0, header.headerLength);
@@ -169,14 +184,16 @@ std::size_t DbfTable::width(std::string_view name) const {
     return field(name).def.length;
 }
 
-// A field by its exact spelling first, then without regard to letter case. A table has a handful of
-// fields, and the steps name them by the same constants row after row: the field last found by a name at
-// the same address is tried first (its name still compared), before the names themselves.
+// The steps name fields row after row: the field whose name falls in the name's slot is tried first,
+// before the whole list.
 std::size_t DbfTable::fieldNumber(std::string_view name) const {
-    auto& recent = foundBy_[(reinterpret_cast<std::uintptr_t>(name.data()) >> 3) % foundBy_.size()];
-    if (recent.first == name.data() && recent.second < fieldList_.size() &&
-        std::string_view(fieldList_[recent.second].def.name) == name)
-        return recent.second;
+    const std::size_t slotted = byName_[nameSlot(name)];
+    if (slotted != 0 && std::string_view(fieldList_[slotted - 1].def.name) == name) return slotted - 1;
+    return searchField(name);
+}
+
+// A field by its exact spelling first, then without regard to letter case.
+std::size_t DbfTable::searchField(std::string_view name) const {
     const auto sameName = [name](const Field& f) {
         const std::string& n = f.def.name;
         return n.size() == name.size() && std::equal(n.begin(), n.end(), name.begin(), [](char a, char b) {
@@ -189,8 +206,7 @@ std::size_t DbfTable::fieldNumber(std::string_view name) const {
     if (it == fieldList_.end()) {
         throw Error(text::tr("La tabla \"%1\" no tiene el campo %2", {shown(shownAs_), name}));
     }
-    recent = {name.data(), static_cast<std::size_t>(it - fieldList_.begin())};
-    return recent.second;
+    return static_cast<std::size_t>(it - fieldList_.begin());
 }
 
 const DbfTable::Field& DbfTable::field(std::string_view name) const {

@@ -36,10 +36,11 @@ struct FieldDef {
 // A record number: the row's position in the file, from 1. 0 stands for "no row".
 using RecNo = std::size_t;
 
-// One field of a lookup and the text it must equal.
+// One field of a lookup and the text it must equal (held by reference: a lookup's matches live as long as
+// the call).
 struct FieldMatch {
     std::string_view field;
-    text::AnsiString value;
+    const text::AnsiString& value;
 };
 
 // A text as a `C` field `width` characters wide reads it back once stored: cut to the width, without
@@ -111,6 +112,8 @@ public:
     long long integer(RecNo row, std::string_view field) const;
     bool boolean(RecNo row, std::string_view field) const;
     std::string_view raw(RecNo row, std::string_view field) const;
+    // Whether the cell's text is empty once trimmed of codes 32 or less (text::trimControl).
+    bool isBlank(RecNo row, Column field) const;
 
     // Writes (level-7 tables only). A text longer than its field is cut to the width.
     void setText(RecNo row, std::string_view field, const text::AnsiString& value);
@@ -124,9 +127,10 @@ public:
     void remove(RecNo row);
     void pack();
 
-    // The first row in stored order whose fields equal the values exactly (letter case included). A value
-    // is compared as it would read back once stored: cut to the field's width, without trailing blanks.
-    std::optional<RecNo> locate(std::initializer_list<FieldMatch> matches) const;
+    // The first row in stored order, after the row `after` when given, whose fields equal the values
+    // exactly (letter case included). A value is compared as it would read back once stored: cut to the
+    // field's width, without trailing blanks.
+    std::optional<RecNo> locate(std::initializer_list<FieldMatch> matches, RecNo after = 0) const;
     // The form in which a value would read back once stored in the field, as lookups compare it.
     text::AnsiString asStored(std::string_view field, const text::AnsiString& value) const;
 
@@ -146,6 +150,7 @@ private:
     void parse(const std::string& bytes);
     const Field& field(std::string_view name) const;
     std::size_t fieldNumber(std::string_view name) const;
+    [[gnu::noinline]] std::size_t searchField(std::string_view name) const;
     std::string_view cell(RecNo row, const Field& f) const;
     void checkRow(RecNo row) const {
         if (row == 0 || row > recordCount_) failRow(row);
@@ -182,9 +187,9 @@ private:
     std::string data_;
     const CodePage* codePage_ = nullptr;       // nullptr: Windows-1252
     mutable std::vector<FieldIndex> indexes_;  // built by the first lookup on their fields
-    // Where the names fields were last found by lay, and those fields' numbers, by the address's low bits
-    // (fieldNumber).
-    mutable std::array<std::pair<const char*, std::size_t>, 16> foundBy_{};
+    // The fields by a hash of their names (nameSlot): each slot holds the first field whose name
+    // falls there, as its number plus one; 0 for none.
+    std::array<std::uint16_t, 64> byName_{};
     std::unique_ptr<Registration> registration_;  // held while the table is open
     platform::FileLock lock_;
 };

@@ -144,6 +144,12 @@ std::string_view DbfTable::raw(RecNo row, std::string_view fieldName) const {
     return cell(row, field(fieldName));
 }
 
+bool DbfTable::isBlank(RecNo row, Column field) const {
+    const Field& f = fieldList_[field.number_];
+    if (f.def.type == 'C' && !codePage_) return text::trimControl(cell(row, f)).empty();  // padding is blank
+    return text::trimControl(textOf(row, f).bytes()).empty();
+}
+
 // How a stored cell compares in a lookup: a text without its padding, a binary number as its value. The
 // view is into the table, or into `scratch` for a form that had to be made.
 std::string_view DbfTable::compareForm(RecNo row, const Field& f, std::string& scratch) const {

@@ -74,7 +74,7 @@ void DbfTable::unindexAll(RecNo row) {
     }
 }
 
-std::optional<RecNo> DbfTable::locate(std::initializer_list<FieldMatch> matches) const {
+std::optional<RecNo> DbfTable::locate(std::initializer_list<FieldMatch> matches, RecNo after) const {
     // Lookups come by the thousand: the field numbers and the wanted forms are put together in buffers
     // kept from one lookup to the next.
     thread_local std::vector<std::size_t> fieldNos;
@@ -90,6 +90,7 @@ std::optional<RecNo> DbfTable::locate(std::initializer_list<FieldMatch> matches)
     const FieldIndex& index = indexFor(fieldNos);
     std::string scratch;
     for (RecNo row = index.first(hash); row != 0; row = index.next(row)) {  // in table order
+        if (row <= after) continue;
         bool equal = true;
         for (std::size_t i = 0; equal && i < fieldNos.size(); ++i) {
             equal = compareForm(row, fieldList_[fieldNos[i]], scratch) == wanted[i];

@@ -69,10 +69,7 @@ public:
         if (line.room.empty()) lines.add(text::translatable("contadas sin aula (su aula no está en AULAT)"));
         if (!touched_.contains(*row)) return countFirst(*row, line);
         if (assignments_.text(*row, CPROF_) == line.teacher) return countMore(*row, line);
-        const auto teachersRow = assignments_.locate({{asigt::CLAVE, line.group},
-                                                      {asigt::CLAVECURSO, line.course},
-                                                      {asigt::ASIG_ITACA, line.subject},
-                                                      {asigt::CPROF, line.teacher}});
+        const auto teachersRow = teachersAssignment(*row, line);
         if (!teachersRow) return addFurtherTeacher(*row, line);
         if (!touched_.contains(*teachersRow)) return countFirst(*teachersRow, line);
         countMore(*teachersRow, line);
@@ -115,10 +112,21 @@ private:
         return locateAssignment(line);
     }
 
-    std::optional<RecNo> locateAssignment(const Line& line) const {
-        return assignments_.locate({{asigt::CLAVE, line.group},
-                                    {asigt::CLAVECURSO, line.course},
-                                    {asigt::ASIG_ITACA, line.subject}});
+    // The first class assignment of the line's group, course and subject after the row `after`.
+    std::optional<RecNo> locateAssignment(const Line& line, RecNo after = 0) const {
+        return assignments_.locate(
+            {{asigt::CLAVE, line.group}, {asigt::CLAVECURSO, line.course}, {asigt::ASIG_ITACA, line.subject}},
+            after);
+    }
+
+    // The class assignment of the line's group, course and subject that names its teacher, from the first
+    // of them on.
+    std::optional<RecNo> teachersAssignment(RecNo first, const Line& line) const {
+        const AnsiString teacher = assignments_.asStored(asigt::CPROF, line.teacher);
+        for (std::optional<RecNo> row = first; row; row = locateAssignment(line, *row)) {
+            if (assignments_.text(*row, CPROF_) == teacher) return row;
+        }
+        return std::nullopt;
     }
 
     // The course of the class assignments of the line's group and subject (compared as stored), when
@@ -153,10 +161,8 @@ private:
     }
 
     void fillBlanks(RecNo row, const Line& line) {
-        if (text::trimControl(assignments_.text(row, CPROF_)).empty())
-            assignments_.setText(row, CPROF_, line.teacher);
-        if (text::trimControl(assignments_.text(row, CAULA_)).empty())
-            assignments_.setText(row, CAULA_, line.room);
+        if (assignments_.isBlank(row, CPROF_)) assignments_.setText(row, CPROF_, line.teacher);
+        if (assignments_.isBlank(row, CAULA_)) assignments_.setText(row, CAULA_, line.room);
     }
 
     // The first line that falls to a row replaces the default periods.

@@ -6,6 +6,7 @@
 #include <libxml/xmlsave.h>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <string>
 
@@ -27,6 +28,18 @@ namespace {
 
 // What saving writes between two top-level nodes, and around the root.
 constexpr std::string_view kLineEnd = "\n";
+
+// Whether a Windows-1252 value is written as it stands: plain ASCII without a character that saving
+// turns into a reference.
+bool asItIs(std::string_view bytes) {
+    static constexpr auto kPlain = [] {
+        std::array<bool, 256> plain{};
+        for (int c = 32; c < 128; ++c) plain[c] = c != '"' && c != '<' && c != '>' && c != '&';
+        return plain;
+    }();
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return kPlain[static_cast<unsigned char>(c)]; });
+}
 
 // An attribute value as libxml2 saves it into a document that declares its encoding: the five markup
 // characters and the three white-space controls as references, every other character as it is (the
@@ -141,8 +154,11 @@ void XmlRootWriter::attribute(std::string_view name, const AnsiString& value) {
     text_ += ' ';
     text_ += name;
     text_ += "=\"";
-    if (isAscii(value.bytes())) {
-        appendEscaped(text_, value.bytes());  // most values are, and need no conversion
+    const std::string_view bytes = value.bytes();
+    if (asItIs(bytes)) {
+        text_ += bytes;  // most values are: codes, names and times in plain letters
+    } else if (isAscii(bytes)) {
+        appendEscaped(text_, bytes);
     } else {
         appendEscaped(text_, value.toUtf8());
     }

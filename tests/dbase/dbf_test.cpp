@@ -505,9 +505,9 @@ TEST(Dbf, IndexedLookupsAgreeWithAScanThroughEveryChange) {
     std::mt19937 random(7);
     auto pick = [&](int n) { return static_cast<int>(random() % n); };
     auto value = [&] { return AnsiString(std::string(1, static_cast<char>('a' + pick(4)))); };
-    auto scan = [&](const AnsiString& a, const AnsiString& b) -> std::optional<RecNo> {
+    auto scan = [&](const AnsiString& a, const AnsiString& b, RecNo after = 0) -> std::optional<RecNo> {
         for (RecNo r : t.rows()) {
-            if (t.text(r, "A") == a && t.text(r, "B") == b) return r;
+            if (r > after && t.text(r, "A") == a && t.text(r, "B") == b) return r;
         }
         return std::nullopt;
     };
@@ -533,6 +533,10 @@ TEST(Dbf, IndexedLookupsAgreeWithAScanThroughEveryChange) {
         ASSERT_EQ(t.locate({{"A", a}, {"B", b}}), scan(a, b)) << "step " << step;
         if (step % 7 == 0) {
             ASSERT_EQ(t.locate({{"B", b}, {"A", a}}), scan(a, b));
+        }
+        if (step % 3 == 0) {  // the rows that follow a row, found one by one
+            const RecNo after = static_cast<RecNo>(pick(static_cast<int>(t.recordCount()) + 1));
+            ASSERT_EQ(t.locate({{"A", a}, {"B", b}}, after), scan(a, b, after)) << "step " << step;
         }
         if (step % 5 == 0) {  // an index that writes to B leave alone
             std::optional<RecNo> first;
