@@ -11,7 +11,6 @@ namespace to_itaca {
 using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 
 using dbase::RecNo;
-using runs::lookupNonEmpty;
 namespace centre = schema::centre;
 namespace line = schema::centre::horario_grupo;
 
@@ -19,17 +18,17 @@ void WriteGroupSessions(ImportContext& run) {
     ImportTables& t = run.tables;
     xml::XmlRootWriter& out = run.document;
     runs::Tally& rows = run.classRows;
+    runs::RememberedRows groups(t.groups, grupost::ABREV), subjects(t.catalogue, asignomt::COD),
+        teachers(t.teachers, proft::ABREV), rooms(t.rooms, aulat::ABREV);
     writeSection(
         run, centre::horarios_grupo::element, SolucRow::Class, rows, [&](RecNo row, const Placement& placed) {
-            const auto group =
-                lookupNonEmpty(t.groups, {{grupost::ABREV, t.soluc.text(row, soluc::CODGRUPO)}});
+            const auto group = groups.find(t.soluc.text(row, soluc::CODGRUPO));
             if (!group) return rows.add(text::translatable("pasadas por alto, su grupo no está en GRUPOST"));
-            const auto subject =
-                lookupNonEmpty(t.catalogue, {{asignomt::COD, t.soluc.text(row, soluc::ASIG)}});
+            const auto subject = subjects.find(t.soluc.text(row, soluc::ASIG));
             if (!subject)
                 return rows.add(text::translatable("pasadas por alto, su materia no está en ASIGNOMT"));
-            const auto teacher = lookupNonEmpty(t.teachers, {{proft::ABREV, t.soluc.text(row, soluc::PROF)}});
-            const auto room = lookupNonEmpty(t.rooms, {{aulat::ABREV, t.soluc.text(row, soluc::AULA)}});
+            const auto teacher = teachers.find(t.soluc.text(row, soluc::PROF));
+            const auto room = rooms.find(t.soluc.text(row, soluc::AULA));
             const Session* session = sessionToWrite(run, placed, rows);
             if (!session) return;
             if (!teacher) rows.add(text::translatable("escritas sin docente (su profesor no está en PROFT)"));

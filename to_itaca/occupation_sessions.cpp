@@ -9,7 +9,6 @@ namespace to_itaca {
 using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 
 using dbase::RecNo;
-using runs::lookupNonEmpty;
 namespace centre = schema::centre;
 namespace line = schema::centre::horario_ocupacion;
 
@@ -17,14 +16,14 @@ void WriteOccupationSessions(ImportContext& run) {
     ImportTables& t = run.tables;
     xml::XmlRootWriter& out = run.document;
     runs::Tally& rows = run.occupationRows;
+    runs::RememberedRows occupations(t.catalogue, asignomt::COD), teachers(t.teachers, proft::ABREV);
     writeSection(
         run, centre::horarios_ocupaciones::element, SolucRow::Occupation, rows,
         [&](RecNo row, const Placement& placed) {
-            const auto occupation =
-                lookupNonEmpty(t.catalogue, {{asignomt::COD, t.soluc.text(row, soluc::ASIG)}});
+            const auto occupation = occupations.find(t.soluc.text(row, soluc::ASIG));
             if (!occupation)
                 return rows.add(text::translatable("pasadas por alto, su ocupación no está en ASIGNOMT"));
-            const auto teacher = lookupNonEmpty(t.teachers, {{proft::ABREV, t.soluc.text(row, soluc::PROF)}});
+            const auto teacher = teachers.find(t.soluc.text(row, soluc::PROF));
             if (!teacher)
                 return rows.add(text::translatable("pasadas por alto, su profesor no está en PROFT"));
             const Session* session = sessionToWrite(run, placed, rows);
