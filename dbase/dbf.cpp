@@ -347,7 +347,7 @@ std::string numberText(double value) {
 }
 
 AnsiString textAsStored(const AnsiString& value, std::size_t width) {
-    return AnsiString(std::string(cutToWidth(value.bytes(), width)));
+    return AnsiString::ofBytes(cutToWidth(value.bytes(), width));
 }
 
 AnsiString DbfTable::asStored(std::string_view field, const AnsiString& value) const {
@@ -355,7 +355,7 @@ AnsiString DbfTable::asStored(std::string_view field, const AnsiString& value) c
 }
 
 AnsiString DbfTable::storedForm(const Field& f, const AnsiString& value) const {
-    return AnsiString(std::string(storedView(f, value)));
+    return AnsiString::ofBytes(storedView(f, value));
 }
 
 std::string_view DbfTable::storedView(const Field& f, const AnsiString& value) const {

@@ -69,17 +69,16 @@ AnsiString DbfTable::textOf(RecNo row, const Field& f) const {
     const std::string_view bytes = cell(row, f);
     switch (f.def.type) {
         case 'C': {
+            if (!codePage_) return AnsiString::ofBytes(stripTrailingPadding(bytes));
             std::string s(stripTrailingPadding(bytes));
-            if (codePage_) {
-                for (char& c : s) c = static_cast<char>(codePage_->toAnsi[static_cast<unsigned char>(c)]);
-            }
+            for (char& c : s) c = static_cast<char>(codePage_->toAnsi[static_cast<unsigned char>(c)]);
             return AnsiString(std::move(s));
         }
         case 'N':
         case 'F':
         case 'L':
         case 'D':
-            return AnsiString(std::string(stripPadding(bytes)));
+            return AnsiString::ofBytes(stripPadding(bytes));
         case 'I':
         case '+':
         case 'O':

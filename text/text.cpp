@@ -69,7 +69,7 @@ std::optional<char32_t> decodeUtf8(std::string_view s, std::size_t& pos) {
 }
 
 std::optional<AnsiString> convertFromUtf8(std::string_view utf8, bool strict) {
-    if (isAscii(utf8)) return AnsiString(std::string(utf8));  // most values are
+    if (isAscii(utf8)) return AnsiString::ofBytes(utf8);  // most values are
     std::string out;
     out.reserve(utf8.size());
     std::size_t pos = 0;
@@ -101,7 +101,7 @@ const std::array<unsigned char, 256> kFold = makeFoldTable();
 }  // namespace
 
 AnsiString AnsiString::fromUtf8(std::string_view utf8) {
-    if (isAscii(utf8)) return AnsiString(std::string(utf8));
+    if (isAscii(utf8)) return ofBytes(utf8);
     return *convertFromUtf8(utf8, false);
 }
 
@@ -146,7 +146,7 @@ std::string_view trimControl(std::string_view text) {
 }
 
 AnsiString trimControl(const AnsiString& text) {
-    return AnsiString(std::string(trimControl(text.bytes())));
+    return AnsiString::ofBytes(trimControl(text.bytes()));
 }
 
 unsigned char foldCase(unsigned char c) {

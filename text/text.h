@@ -14,6 +14,12 @@ public:
     AnsiString() = default;
     // Takes bytes that are already Windows-1252 (from a table, or built from other AnsiStrings).
     explicit AnsiString(std::string bytes) : bytes_(std::move(bytes)) {}
+    // The same from a view, copied once (the tables' cells and the documents' values come as views).
+    static AnsiString ofBytes(std::string_view bytes) {
+        AnsiString text;
+        text.bytes_.assign(bytes);
+        return text;
+    }
 
     // UTF-8 -> Windows-1252; a character the code page cannot hold, or a malformed sequence, becomes "?".
     static AnsiString fromUtf8(std::string_view utf8);
