@@ -90,6 +90,17 @@ FileLock lockOrRefuse(const fs::path& path, FileLock::For purpose) {
     }
 }
 
+// Whether the bytes are all blanks, eight at a time first.
+bool onlyBlanks(std::string_view s) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+    for (; s.size() >= 8; s.remove_prefix(8)) {
+        std::uint64_t word;
+        std::memcpy(&word, s.data(), 8);
+        if (word != kBlanks) return false;
+    }
+    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
+}
+
 // Where a name falls in byName_: field names are short words of capitals and digits, which their length
 // and three of their letters tell apart (the fields of each of the work folder's tables fall in slots of
 // their own).
@@ -266,17 +277,31 @@ void DbfTable::setText(RecNo row, std::string_view fieldName, const AnsiString& 
     setText(row, column(fieldName), value);
 }
 
+// A text goes into its cell in place, cut to the width and followed by blanks; in a table of a DOS code
+// page, converted first.
 void DbfTable::setText(RecNo row, Column field, const AnsiString& value) {
-    writeCell(row, field.number_, [&](const Field& f, char* out) {
-        if (f.def.type != 'C') failField(row, f, text::tr("no es un campo de texto"));
-        const std::size_t n = std::min<std::size_t>(value.size(), f.def.length);
-        std::memcpy(out, value.bytes().data(), n);
-        if (codePage_) {
+    if (codePage_) {
+        return writeCell(row, field.number_, [&](const Field& f, char* out) {
+            if (f.def.type != 'C') failField(row, f, text::tr("no es un campo de texto"));
+            const std::size_t n = std::min<std::size_t>(value.size(), f.def.length);
             for (std::size_t i = 0; i < n; ++i)
-                out[i] = static_cast<char>(codePage_->fromAnsi[static_cast<unsigned char>(out[i])]);
-        }
-        std::memset(out + n, ' ', f.def.length - n);
-    });
+                out[i] = static_cast<char>(codePage_->fromAnsi[static_cast<unsigned char>(value[i])]);
+            std::memset(out + n, ' ', f.def.length - n);
+        });
+    }
+    checkWritable();
+    checkRow(row);
+    const Field& f = fieldList_[field.number_];
+    if (f.def.type != 'C') failField(row, f, text::tr("no es un campo de texto"));
+    const std::string_view text = std::string_view(value.bytes()).substr(0, f.def.length);
+    char* stored = &data_[(row - 1) * recordLength_ + f.offset];
+    if (std::string_view(stored, text.size()) == text &&
+        onlyBlanks(std::string_view(stored + text.size(), f.def.length - text.size())))
+        return;  // as writeCell, a write that changes nothing leaves the indexes alone
+    unindex(row, field.number_);
+    std::memcpy(stored, text.data(), text.size());
+    std::memset(stored + text.size(), ' ', f.def.length - text.size());
+    dirty_ = true;
 }
 
 void DbfTable::setNumber(RecNo row, std::string_view fieldName, double value) {
