@@ -110,6 +110,7 @@ public:
     double number(RecNo row, std::string_view field) const;
     double number(RecNo row, Column field) const;
     long long integer(RecNo row, std::string_view field) const;
+    long long integer(RecNo row, Column field) const;
     bool boolean(RecNo row, std::string_view field) const;
     std::string_view raw(RecNo row, std::string_view field) const;
     // Whether the cell's text is empty once trimmed of codes 32 or less (text::trimControl).

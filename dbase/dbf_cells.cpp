@@ -125,9 +125,14 @@ double DbfTable::numberOf(RecNo row, const Field& f) const {
 }
 
 long long DbfTable::integer(RecNo row, std::string_view fieldName) const {
-    const double value = number(row, fieldName);
+    return integer(row, column(fieldName));
+}
+
+long long DbfTable::integer(RecNo row, Column field) const {
+    const Field& f = fieldList_[field.number_];
+    const double value = numberOf(row, f);
     if (value != std::floor(value) || std::fabs(value) > 9.0e15) {
-        failField(row, field(fieldName), text::tr("%1 no es un número entero", {numberText(value)}));
+        failField(row, f, text::tr("%1 no es un número entero", {numberText(value)}));
     }
     return static_cast<long long>(value);
 }

@@ -20,15 +20,17 @@ void WriteGroupSessions(ImportContext& run) {
     runs::Tally& rows = run.classRows;
     runs::RememberedRows groups(t.groups, grupost::ABREV), subjects(t.catalogue, asignomt::COD),
         teachers(t.teachers, proft::ABREV), rooms(t.rooms, aulat::ABREV);
+    const auto CODGRUPO = t.soluc.column(soluc::CODGRUPO), ASIG = t.soluc.column(soluc::ASIG),
+               PROF = t.soluc.column(soluc::PROF), AULA = t.soluc.column(soluc::AULA);
     writeSection(
         run, centre::horarios_grupo::element, SolucRow::Class, rows, [&](RecNo row, const Placement& placed) {
-            const auto group = groups.find(t.soluc.text(row, soluc::CODGRUPO));
+            const auto group = groups.find(t.soluc.text(row, CODGRUPO));
             if (!group) return rows.add(text::translatable("pasadas por alto, su grupo no está en GRUPOST"));
-            const auto subject = subjects.find(t.soluc.text(row, soluc::ASIG));
+            const auto subject = subjects.find(t.soluc.text(row, ASIG));
             if (!subject)
                 return rows.add(text::translatable("pasadas por alto, su materia no está en ASIGNOMT"));
-            const auto teacher = teachers.find(t.soluc.text(row, soluc::PROF));
-            const auto room = rooms.find(t.soluc.text(row, soluc::AULA));
+            const auto teacher = teachers.find(t.soluc.text(row, PROF));
+            const auto room = rooms.find(t.soluc.text(row, AULA));
             const Session* session = sessionToWrite(run, placed, rows);
             if (!session) return;
             if (!teacher) rows.add(text::translatable("escritas sin docente (su profesor no está en PROFT)"));

@@ -11,19 +11,18 @@ namespace to_itaca {
 
 using namespace schema::fields;  // the tables and their fields: asigt::CPROF
 
-Placement placementOf(const dbase::DbfTable& soluc, dbase::RecNo row) {
-    const long long day = soluc.integer(row, soluc::DIA);
-    return {day, day != 0 ? soluc.number(row, soluc::HORA) : 0};  // HORA is not read for a row with no day
-}
-
 void writeSection(ImportContext& run, std::string_view element, SolucRow kind, runs::Tally& rows,
                   const std::function<void(dbase::RecNo, const Placement&)>& write) {
     run.document.startElement(element);
     const dbase::DbfTable& t = run.tables.soluc;
+    const auto ASIG = t.column(soluc::ASIG), TAREA = t.column(soluc::TAREA), DIA = t.column(soluc::DIA),
+               HORA = t.column(soluc::HORA);
     for (dbase::RecNo row : t.rows()) {
-        const bool occupation = t.text(row, soluc::ASIG) == t.text(row, soluc::TAREA);
+        const bool occupation = t.text(row, ASIG) == t.text(row, TAREA);
         if (occupation != (kind == SolucRow::Occupation)) continue;
-        const Placement placed = placementOf(t, row);
+        const long long day = t.integer(row, DIA);
+        const Placement placed{day,
+                               day != 0 ? t.number(row, HORA) : 0};  // HORA is not read for a row with no day
         if (!placed.placed()) {
             rows.add(text::translatable("sin colocar (DIA u HORA vacíos)"));
             continue;

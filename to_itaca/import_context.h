@@ -78,7 +78,6 @@ struct Placement {
     double hour;
     bool placed() const { return day != 0 && hour != 0; }
 };
-Placement placementOf(const dbase::DbfTable& soluc, dbase::RecNo row);
 // "L" to "D" for days 1 to 7; empty for any other day.
 text::AnsiString dayLetter(long long day);
 

@@ -17,13 +17,14 @@ void WriteOccupationSessions(ImportContext& run) {
     xml::XmlRootWriter& out = run.document;
     runs::Tally& rows = run.occupationRows;
     runs::RememberedRows occupations(t.catalogue, asignomt::COD), teachers(t.teachers, proft::ABREV);
+    const auto ASIG = t.soluc.column(soluc::ASIG), PROF = t.soluc.column(soluc::PROF);
     writeSection(
         run, centre::horarios_ocupaciones::element, SolucRow::Occupation, rows,
         [&](RecNo row, const Placement& placed) {
-            const auto occupation = occupations.find(t.soluc.text(row, soluc::ASIG));
+            const auto occupation = occupations.find(t.soluc.text(row, ASIG));
             if (!occupation)
                 return rows.add(text::translatable("pasadas por alto, su ocupación no está en ASIGNOMT"));
-            const auto teacher = teachers.find(t.soluc.text(row, soluc::PROF));
+            const auto teacher = teachers.find(t.soluc.text(row, PROF));
             if (!teacher)
                 return rows.add(text::translatable("pasadas por alto, su profesor no está en PROFT"));
             const Session* session = sessionToWrite(run, placed, rows);
