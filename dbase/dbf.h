@@ -163,6 +163,7 @@ private:
     text::AnsiString textOf(RecNo row, const Field& f) const;
     double numberOf(RecNo row, const Field& f) const;
     std::string_view compareForm(RecNo row, const Field& f, std::string& scratch) const;
+    std::string_view keyForm(RecNo row, const Field& f, std::string& scratch) const;
     text::AnsiString storedForm(const Field& f, const text::AnsiString& value) const;
     std::string_view storedView(const Field& f, const text::AnsiString& value) const;
     std::uint64_t hashOf(RecNo row, const std::vector<std::size_t>& fieldNos) const;

@@ -14,7 +14,7 @@ using namespace dbf_layout;
 
 // Adds one field's compare form to the hash of a lookup key: the bytes eight at a time, multiplied
 // and folded (keys are short codes; a collision only costs a comparison).
-void addKeyPart(std::uint64_t& hash, std::string_view part) {
+inline void addKeyPart(std::uint64_t& hash, std::string_view part) {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
     std::uint64_t h = (hash ^ part.size()) * kMultiplier;
     while (part.size() >= 8) {
@@ -32,11 +32,19 @@ void addKeyPart(std::uint64_t& hash, std::string_view part) {
 
 }  // namespace
 
+// compareForm, with the commonest case first: a text field of a Windows-1252 table.
+inline std::string_view DbfTable::keyForm(RecNo row, const Field& f, std::string& scratch) const {
+    if (f.def.type == 'C' && !codePage_)
+        return stripTrailingPadding(
+            std::string_view(data_.data() + (row - 1) * recordLength_ + f.offset, f.def.length));
+    return compareForm(row, f, scratch);
+}
+
 // An index keeps the rows by the hash of their key; a lookup checks the rows under its hash field by field.
 std::uint64_t DbfTable::hashOf(RecNo row, const std::vector<std::size_t>& fieldNos) const {
     std::uint64_t hash = 0;
     std::string scratch;
-    for (std::size_t fieldNo : fieldNos) addKeyPart(hash, compareForm(row, fieldList_[fieldNo], scratch));
+    for (std::size_t fieldNo : fieldNos) addKeyPart(hash, keyForm(row, fieldList_[fieldNo], scratch));
     return hash;
 }
 
@@ -93,7 +101,7 @@ std::optional<RecNo> DbfTable::locate(std::initializer_list<FieldMatch> matches,
         if (row <= after) continue;
         bool equal = true;
         for (std::size_t i = 0; equal && i < fieldNos.size(); ++i) {
-            equal = compareForm(row, fieldList_[fieldNos[i]], scratch) == wanted[i];
+            equal = keyForm(row, fieldList_[fieldNos[i]], scratch) == wanted[i];
         }
         if (equal) return row;
     }

@@ -166,25 +166,6 @@ std::string_view driverName(const std::string& header, bool level7) {
     return cString(std::string_view(header).substr(kDriverNameAt, kDriverNameLength));
 }
 
-std::string_view stripTrailingPadding(std::string_view s) {
-    // Fields are mostly padding: blanks go a word of eight bytes at a time first. The last byte of the
-    // text is the highest of a little-endian word, so the blanks that end a word are its high bytes.
-    static_assert(std::endian::native == std::endian::little);
-    constexpr std::uint64_t kBlanks = 0x2020202020202020u;
-    while (s.size() >= 8) {
-        std::uint64_t last;
-        std::memcpy(&last, s.data() + s.size() - 8, 8);
-        const std::uint64_t differs = last ^ kBlanks;
-        if (differs != 0) {
-            s.remove_suffix(static_cast<std::size_t>(std::countl_zero(differs) / 8));
-            break;
-        }
-        s.remove_suffix(8);
-    }
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
-    return s;
-}
-
 std::string_view stripPadding(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\0')) s.remove_prefix(1);
     return stripTrailingPadding(s);

@@ -2,8 +2,10 @@
 // level, and the marks inside records.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,8 +55,26 @@ void stampHeader(std::string& header, std::uint32_t recordCount, int year, int m
 // The language driver name of a level-7 header; empty for other levels.
 std::string_view driverName(const std::string& header, bool level7);
 
-// A cell's bytes without the blanks and zero bytes that pad it: at the end, or at both ends.
-std::string_view stripTrailingPadding(std::string_view s);
+// A cell's bytes without the blanks and zero bytes that pad it: at the end, or at both ends. (Inline: the
+// lookups strip every cell they file or compare.)
+inline std::string_view stripTrailingPadding(std::string_view s) {
+    // Fields are mostly padding: blanks go a word of eight bytes at a time first. The last byte of the
+    // text is the highest of a little-endian word, so the blanks that end a word are its high bytes.
+    static_assert(std::endian::native == std::endian::little);
+    constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+    while (s.size() >= 8) {
+        std::uint64_t last;
+        std::memcpy(&last, s.data() + s.size() - 8, 8);
+        const std::uint64_t differs = last ^ kBlanks;
+        if (differs != 0) {
+            s.remove_suffix(static_cast<std::size_t>(std::countl_zero(differs) / 8));
+            break;
+        }
+        s.remove_suffix(8);
+    }
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
+    return s;
+}
 std::string_view stripPadding(std::string_view s);
 
 // The length a binary or logical field must have; 0 for the types whose length is free.
