@@ -82,6 +82,24 @@ void appendListed(std::vector<std::string>& lines, std::string_view heading, con
     if (listed.count > kListed) lines.push_back("  " + text::tr("... y %1 más", {listed.count - kListed}));
 }
 
+// Sessions by row, day and session, each place's in the order written. Rows are record numbers: the
+// sessions are laid out by row in one pass, and only each row's few are sorted.
+template <typename At>
+void sortByPlace(std::vector<At>& at, std::size_t rows) {
+    std::vector<std::size_t> start(rows + 2, 0);  // where each row's sessions start
+    for (const At& a : at) ++start[a.row + 1];
+    for (std::size_t row = 1; row < start.size(); ++row) start[row] += start[row - 1];
+    std::vector<At> sorted(at.size());
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    for (const At& a : at) sorted[next[a.row]++] = a;
+    for (std::size_t row = 0; row + 1 < start.size(); ++row) {
+        std::sort(sorted.begin() + start[row], sorted.begin() + start[row + 1], [](const At& a, const At& b) {
+            return std::tuple(a.day, a.session, a.written) < std::tuple(b.day, b.session, b.written);
+        });
+    }
+    at = std::move(sorted);
+}
+
 // A teacher, group or room at more than one session of one day and session order: teachers, then groups,
 // then rooms, each by name, day and session.
 Listed clashes(const ImportContext& run) {
@@ -115,10 +133,7 @@ Listed clashes(const ImportContext& run) {
         for (const WrittenSession& s : run.written) {
             if (const std::optional<RecNo> row = s.*kind.row) at.push_back({*row, s.day, s.session, &s});
         }
-        std::sort(at.begin(), at.end(), [](const At& a, const At& b) {
-            return std::tuple(a.row, a.day, a.session, a.written) <
-                   std::tuple(b.row, b.day, b.session, b.written);
-        });
+        sortByPlace(at, kind.table.recordCount());
         // Those found twice or more, by name, day and session order.
         const std::vector<std::size_t> places = placesByName(kind.table, kind.name, kind.code);
         using Where = std::tuple<std::size_t, long long, long long, const WrittenSession*>;
