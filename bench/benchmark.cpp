@@ -1,9 +1,11 @@
 // Measures both directions of the batch tool on synthetic schools of sizes 1 and 10 beside the floor
 // (parse_floor: libxml2's SAX2 parse with handlers that do nothing, the least any run that reads the
 // document must do) and xmllint parsing the same centre documents, and exportar on the document
-// gzip-compressed: instructions (callgrind, which a shared machine does not disturb), wall time (best of
-// several runs, the programs interleaved) and peak memory, each with its ratios to the floor and to
-// xmllint. A measuring program, not a test.
+// gzip-compressed. importar also reads back the import document it writes: the floor of that document,
+// and importar against the sum of both floors, are printed beside it. Each measure in instructions
+// (callgrind, which a shared machine does not disturb), wall time (best of several runs, the programs
+// interleaved) and peak memory, each with its ratios to the floor and to xmllint. A measuring program,
+// not a test.
 // Usage: benchmark GENERATE_CENTRE GENERATE_SOLUC BATCH PARSE_FLOOR [RUNS]
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -138,17 +140,22 @@ int main(int argc, char** argv) {
             return std::vector<std::string>{batch, "importar", doc.string(), "--work-dir", solved.string()};
         };
 
-        Measure floorParse, xmllint, exported, imported, exportedPacked;
+        // importar reads back the import document it writes: that document's own floor.
+        auto importFloor = [&] { return std::vector<std::string>{floorParser, output.string()}; };
+
+        Measure floorParse, xmllint, exported, imported, exportedPacked, importedFloor;
         floorParse.instructions = instructions(floor(), dir / "callgrind.log");
         xmllint.instructions = instructions(parse(), dir / "callgrind.log");
         exported.instructions = instructions(exportar(doc), dir / "callgrind.log");
         imported.instructions = instructions(importar(), dir / "callgrind.log");
+        importedFloor.instructions = instructions(importFloor(), dir / "callgrind.log");
         exportedPacked.instructions = instructions(exportar(packed), dir / "callgrind.log");
         for (int i = 0; i < runs; ++i) {
             floorParse.add(run(floor()));
             xmllint.add(run(parse()));
             exported.add(run(exportar(doc)));
             imported.add(run(importar()));
+            importedFloor.add(run(importFloor()));
             exportedPacked.add(run(exportar(packed)));
         }
         std::printf("size %d: %.1f MB, %.1f MB gzip-compressed\n", size, fs::file_size(doc) / 1e6,
@@ -157,6 +164,9 @@ int main(int argc, char** argv) {
         printRow("xmllint --noout", xmllint, floorParse, xmllint);
         printRow("exportar", exported, floorParse, xmllint);
         printRow("importar", imported, floorParse, xmllint);
+        printRow("floor of the import document", importedFloor, floorParse, xmllint);
+        std::printf("  %-30s | %9s %6.2f\n", "importar / both floors", "",
+                    imported.instructions / (floorParse.instructions + importedFloor.instructions));
         printRow("exportar, gzip-compressed", exportedPacked, floorParse, xmllint);
         std::fflush(stdout);
     }
