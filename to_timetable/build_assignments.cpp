@@ -1,3 +1,5 @@
+#include <array>
+#include <iterator>
 #include <map>
 #include <vector>
 
@@ -34,10 +36,24 @@ AnsiString subjectCode(const dbase::DbfTable& catalogue, const xml::XmlElement& 
     return found ? catalogue.text(*found, asignomt::COD) : AnsiString();
 }
 
+// The fields an assignment row copies from its group's row, under the same names.
+constexpr Field kCopied[] = {grupost::TURNO, grupost::NIVEL, grupost::CURSO, grupost::GRUPO, grupost::CLAVE};
+
+// What an assignment row takes from its group's row, read once: a group's row goes into an assignment row
+// for every subject of its course.
+struct GroupTexts {
+    AnsiString code;                                    // ABREV, as CGRUP
+    std::array<AnsiString, std::size(kCopied)> copied;  // the kCopied fields
+};
+
 // The groups of each course, in table order, by the course code as CLAVECURSO stores it.
-std::map<AnsiString, std::vector<dbase::RecNo>> groupsByCourse(const dbase::DbfTable& groups) {
-    std::map<AnsiString, std::vector<dbase::RecNo>> byCourse;
-    for (dbase::RecNo g : groups.rows()) byCourse[groups.text(g, grupost::CLAVECURSO)].push_back(g);
+std::map<AnsiString, std::vector<GroupTexts>> groupsByCourse(const dbase::DbfTable& groups) {
+    std::map<AnsiString, std::vector<GroupTexts>> byCourse;
+    for (dbase::RecNo g : groups.rows()) {
+        GroupTexts& group = byCourse[groups.text(g, grupost::CLAVECURSO)].emplace_back();
+        group.code = groups.text(g, grupost::ABREV);
+        for (std::size_t i = 0; i < std::size(kCopied); ++i) group.copied[i] = groups.text(g, kCopied[i]);
+    }
     return byCourse;
 }
 
@@ -48,15 +64,8 @@ void BuildAssignments(ConversionContext& run) {
     dbase::DbfTable groups = run.workspace.open(schema::tables::GRUPOST().name);
     dbase::DbfTable catalogue = run.workspace.open(schema::tables::ASIGNOMT().name);
     const auto courses = groupsByCourse(groups);
-    // Each assignment row copies these fields from its group's row, under the same names.
-    struct Copied {
-        dbase::DbfTable::Column from, to;
-    };
-    std::vector<Copied> copied;
-    for (Field field : {grupost::TURNO, grupost::NIVEL, grupost::CURSO, grupost::GRUPO, grupost::CLAVE}) {
-        copied.push_back({groups.column(field), assignments.column(field)});
-    }
-    const auto groupCode = groups.column(grupost::ABREV);
+    std::vector<dbase::DbfTable::Column> copied;
+    for (Field field : kCopied) copied.push_back(assignments.column(field));
     const auto CASIG = assignments.column(asigt::CASIG), CGRUP = assignments.column(asigt::CGRUP),
                CAULA = assignments.column(asigt::CAULA), HORAS = assignments.column(asigt::HORAS),
                SESIONES = assignments.column(asigt::SESIONES), CTAREA = assignments.column(asigt::CTAREA);
@@ -66,17 +75,19 @@ void BuildAssignments(ConversionContext& run) {
         if (code.empty() || course.empty()) continue;
         const auto groupsOfCourse = courses.find(groups.asStored(grupost::CLAVECURSO, course));
         if (groupsOfCourse == courses.end()) continue;
-        for (dbase::RecNo g : groupsOfCourse->second) {
+        const AnsiString itacaCode = subject.attribute(contenido::codigo);
+        for (const GroupTexts& group : groupsOfCourse->second) {
             const dbase::RecNo row = assignments.append();
             assignments.setText(row, CASIG, code);
-            assignments.setText(row, CGRUP, groups.text(g, groupCode));
+            assignments.setText(row, CGRUP, group.code);
             assignments.setText(row, CAULA, AnsiString());
-            for (const Copied& field : copied) assignments.setText(row, field.to, groups.text(g, field.from));
+            for (std::size_t i = 0; i < copied.size(); ++i)
+                assignments.setText(row, copied[i], group.copied[i]);
             assignments.setNumber(row, HORAS, 4);
             assignments.setText(row, SESIONES, asigt::kClassSessions);
             run.writeCode(assignments, row, asigt::CLAVECURSO, course);
             assignments.setText(row, CTAREA, asigt::kClassTask);
-            run.writeCode(assignments, row, asigt::ASIG_ITACA, subject.attribute(contenido::codigo));
+            run.writeCode(assignments, row, asigt::ASIG_ITACA, itacaCode);
         }
     }
     catalogue.close();

@@ -7,8 +7,9 @@ namespace to_timetable {
 
 void ConversionContext::writeCode(dbase::DbfTable& table, dbase::RecNo row, std::string_view field,
                                   const AnsiString& code) {
-    table.setText(row, field, code);
-    const std::size_t width = table.width(field);
+    const dbase::DbfTable::Column column = table.column(field);
+    table.setText(row, column, code);
+    const std::size_t width = table.fields()[column.number()].length;
     if (code.size() <= width) return;
     const std::string tableName = table.path().stem().string();
     const std::string key = tableName + "." + std::string(field) + "\n" + code.bytes();
