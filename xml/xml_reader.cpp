@@ -76,6 +76,16 @@ struct XmlElements {
     XmlElements(const XmlElements&) = delete;
     XmlElements& operator=(const XmlElements&) = delete;
 
+    // Room for what a document of `bytes` bytes holds as ITACA writes them, about a byte of values for
+    // every three and an attribute for every twelve, so that the tables do not grow by copies (for a
+    // document of up to 64 MB; a larger one's tables grow as they fill).
+    void reserveFor(std::uintmax_t bytes) {
+        bytes = std::min<std::uintmax_t>(bytes, std::uintmax_t(64) << 20);
+        values.reserve(bytes / 3);
+        attributes.reserve(bytes / 12);
+        elements.reserve(bytes / 150);
+    }
+
     xmlDictPtr names;
     std::vector<Element> elements;
     std::vector<Attribute> attributes;
@@ -255,10 +265,11 @@ struct Parsed {
     std::unique_ptr<XmlElements> elements;
 };
 
-// Parses what `read` hands the parser: the elements inside the root into XmlElements, the rest into
-// libxml2's document. A document that is not well-formed is an error with the file, the line and the
-// parser's own words.
-Parsed parseWith(const std::function<xmlDocPtr(xmlParserCtxtPtr, int)>& read, const fs::path& shownAs) {
+// Parses what `read` hands the parser, a document of about `bytes` bytes: the elements inside the root into
+// XmlElements, the rest into libxml2's document. A document that is not well-formed is an error with the
+// file, the line and the parser's own words.
+Parsed parseWith(const std::function<xmlDocPtr(xmlParserCtxtPtr, int)>& read, std::uintmax_t bytes,
+                 const fs::path& shownAs) {
     FirstParseError first;
     provideWindows1252();
     xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
@@ -267,6 +278,7 @@ Parsed parseWith(const std::function<xmlDocPtr(xmlParserCtxtPtr, int)>& read, co
     int entitiesTooLargeAt = 0;
     if (ctxt) {
         parsed.elements = std::make_unique<XmlElements>(ctxt->dict);
+        parsed.elements->reserveFor(bytes);
         ElementsBuilder builder{ctxt, *parsed.elements, {}, {}};
         ctxt->_private = &builder;
         xmlSAXHandler& events = *ctxt->sax;
@@ -300,6 +312,13 @@ Parsed parseWith(const std::function<xmlDocPtr(xmlParserCtxtPtr, int)>& read, co
     return parsed;
 }
 
+// A file's size on disk, 0 when it cannot be told (a gzip-compressed file holds more than that).
+std::uintmax_t sizeOnDisk(const fs::path& path) {
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    return error ? 0 : size;
+}
+
 }  // namespace
 
 // The parser reads the file itself, a piece at a time, as it goes.
@@ -311,7 +330,7 @@ XmlDocument XmlDocument::load(const std::filesystem::path& path) {
             [&](xmlParserCtxtPtr ctxt, int options) {
                 return xmlCtxtReadIO(ctxt, ParserInput::read, nullptr, &source, nullptr, nullptr, options);
             },
-            path);
+            sizeOnDisk(path), path);
         document.emplace(XmlDocument(parsed.doc, std::move(parsed.elements), path));
         document->parts_.front().compressed = source.file.compressed();
     } catch (const Error&) {
@@ -381,7 +400,7 @@ XmlDocument XmlDocument::parse(std::string_view text, const std::filesystem::pat
             return xmlCtxtReadMemory(ctxt, text.data(), static_cast<int>(text.size()), nullptr, nullptr,
                                      options);
         },
-        shownAs);
+        text.size(), shownAs);
     return XmlDocument(parsed.doc, std::move(parsed.elements), shownAs);
 }
 
