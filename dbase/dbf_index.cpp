@@ -61,6 +61,7 @@ DbfTable::FieldIndex& DbfTable::indexFor(const std::vector<std::size_t>& fieldNo
         return existing;
     }
     FieldIndex& made = indexes_.emplace_back(fieldNos);
+    made.reserve(recordCount_);
     for (RecNo r = firstRow(); r != 0; r = nextRow(r)) file(made, r);
     return made;
 }

@@ -21,10 +21,20 @@ public:
 
     bool isFiled(RecNo row) const { return row < filed_.size() && filed_[row]; }
 
+    // Room for the rows up to `rows` under as many hashes, made at once.
+    void reserve(RecNo rows) {
+        filed_.resize(rows + 1, 0);
+        hashes_.resize(rows + 1, 0);
+        next_.resize(rows + 1, 0);
+        std::size_t size = 16;
+        while (size < 2 * (rows + 1)) size *= 2;
+        slots_.resize(size);
+    }
+
     void add(RecNo row, std::uint64_t hash) {
         if (row >= filed_.size()) {  // room for twice the rows, as a table grows by a row at a time
             const std::size_t size = std::max<std::size_t>(row + 1, 2 * filed_.size());
-            filed_.resize(size, false);
+            filed_.resize(size, 0);
             hashes_.resize(size, 0);
             next_.resize(size, 0);
         }
@@ -38,7 +48,7 @@ public:
         (previous ? next_[previous] : slot.first) = row;
         if (at == 0) slot.last = row;
         hashes_[row] = hash;
-        filed_[row] = true;
+        filed_[row] = 1;
     }
 
     void remove(RecNo row) {
@@ -47,7 +57,7 @@ public:
         while (at != row) at = next_[previous = at];
         (previous ? next_[previous] : slot.first) = next_[row];
         if (slot.last == row) slot.last = previous;
-        filed_[row] = false;
+        filed_[row] = 0;
     }
 
     // The first row filed under the hash, and the one after a row: 0 when there is none.
@@ -99,7 +109,7 @@ private:
     std::vector<Slot> slots_;
     std::size_t used_ = 0;
     std::vector<std::uint64_t> hashes_;  // by record number: the hash a filed row is filed under
-    std::vector<bool> filed_;            // by record number
+    std::vector<char> filed_;            // by record number (a byte each: read at every filing)
     std::vector<RecNo> next_;            // by record number: the next row of the same hash
 };
 
