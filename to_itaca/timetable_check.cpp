@@ -170,7 +170,10 @@ std::pair<Listed, Listed> assignmentsOffTheirHours(const ImportContext& run) {
     const ImportTables& t = run.tables;
     // By group, subject and teacher codes as stored, each ended by a unit separator.
     const auto key = [](const AnsiString& group, const AnsiString& subject, const AnsiString& teacher) {
-        return group.bytes() + '\x1f' + subject.bytes() + '\x1f' + teacher.bytes() + '\x1f';
+        std::string codes;
+        codes.reserve(group.size() + subject.size() + teacher.size() + 3);
+        for (const AnsiString* code : {&group, &subject, &teacher}) (codes += code->bytes()) += '\x1f';
+        return codes;
     };
     struct Assignment {
         double hours = 0;
