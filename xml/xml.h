@@ -20,18 +20,34 @@ namespace xml {
 
 struct XmlElements;
 
+// A name the program spells as a string literal, as the centre document's constants are: a literal's text
+// never changes, so a document read finds the name once and knows it by the literal's address after.
+class Name {
+public:
+    template <std::size_t N>
+    explicit consteval Name(const char (&literal)[N]) : text_(literal, N - 1) {}
+    constexpr operator std::string_view() const { return text_; }
+    friend constexpr bool operator==(Name a, std::string_view b) { return a.text_ == b; }
+
+private:
+    std::string_view text_;
+};
+
 // An element of a loaded document; valid while its document lives.
 class XmlElement {
 public:
     std::string_view name() const;
     // The attribute's value, trimmed of codes 32 or less and converted; empty when the element lacks it.
+    // By a Name, the attribute is found by its name's address in the document's dictionary.
     text::AnsiString attribute(std::string_view name) const;
+    text::AnsiString attribute(Name name) const;
     bool hasAttribute(std::string_view name) const;
 
 private:
     friend class XmlDocument;
     XmlElement(const XmlElements& elements, std::uint32_t index) : elements_(&elements), index_(index) {}
     std::optional<std::string_view> valueOf(std::string_view name) const;
+    std::optional<std::string_view> valueOf(Name name) const;
 
     const XmlElements* elements_;
     std::uint32_t index_;

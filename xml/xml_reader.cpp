@@ -11,6 +11,7 @@
 #include <libxml/xmlerror.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -86,7 +87,25 @@ struct XmlElements {
         elements.reserve(bytes / 150);
     }
 
+    // The dictionary's copy of a Name, nullptr when the document has no such name: found once for each
+    // literal (kept by its address, in a slot by the address's low bits).
+    const char* interned(Name name) const {
+        const std::string_view text = name;
+        Asked& asked = askedNames[(reinterpret_cast<std::uintptr_t>(text.data()) >> 3) % askedNames.size()];
+        if (asked.literal != text.data()) {
+            const xmlChar* found = xmlDictExists(names, reinterpret_cast<const xmlChar*>(text.data()),
+                                                 static_cast<int>(text.size()));
+            asked = {text.data(), reinterpret_cast<const char*>(found)};
+        }
+        return asked.interned;
+    }
+
     xmlDictPtr names;
+    struct Asked {
+        const char* literal = nullptr;
+        const char* interned = nullptr;
+    };
+    mutable std::array<Asked, 64> askedNames{};
     std::vector<Element> elements;
     std::vector<Attribute> attributes;
     std::string values;
@@ -105,11 +124,27 @@ std::optional<std::string_view> XmlElement::valueOf(std::string_view name) const
     return std::nullopt;
 }
 
+// Every name the parser gives is the dictionary's copy: the attributes are told apart by address.
+std::optional<std::string_view> XmlElement::valueOf(Name name) const {
+    const char* interned = elements_->interned(name);
+    if (!interned) return std::nullopt;
+    const XmlElements::Element& element = elements_->elements[index_];
+    for (std::uint32_t at = element.firstAttribute; at < element.endAttribute; ++at) {
+        const XmlElements::Attribute& a = elements_->attributes[at];
+        if (a.name == interned) return std::string_view(elements_->values).substr(a.start, a.size);
+    }
+    return std::nullopt;
+}
+
 bool XmlElement::hasAttribute(std::string_view name) const {
     return valueOf(name).has_value();
 }
 
 AnsiString XmlElement::attribute(std::string_view name) const {
+    return AnsiString::fromUtf8(trimControl(valueOf(name).value_or(std::string_view())));
+}
+
+AnsiString XmlElement::attribute(Name name) const {
     return AnsiString::fromUtf8(trimControl(valueOf(name).value_or(std::string_view())));
 }
 
