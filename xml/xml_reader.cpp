@@ -92,12 +92,20 @@ struct XmlElements {
     const char* interned(Name name) const {
         const std::string_view text = name;
         Asked& asked = askedNames[(reinterpret_cast<std::uintptr_t>(text.data()) >> 3) % askedNames.size()];
-        if (asked.literal != text.data()) {
-            const xmlChar* found = xmlDictExists(names, reinterpret_cast<const xmlChar*>(text.data()),
-                                                 static_cast<int>(text.size()));
-            asked = {text.data(), reinterpret_cast<const char*>(found)};
-        }
+        if (asked.literal != text.data()) asked = {text.data(), reinterpret_cast<const char*>(lookUp(text))};
         return asked.interned;
+    }
+
+    // A name with a prefix is kept as nameOf keeps it, by the dictionary's lookup of qualified names.
+    const xmlChar* lookUp(std::string_view text) const {
+        const auto bytes = [](std::string_view part) {
+            return reinterpret_cast<const xmlChar*>(part.data());
+        };
+        const std::size_t colon = text.find(':');
+        if (colon == std::string_view::npos)
+            return xmlDictExists(names, bytes(text), static_cast<int>(text.size()));
+        const std::string prefix(text.substr(0, colon)), local(text.substr(colon + 1));
+        return xmlDictQLookup(names, bytes(prefix), bytes(local));
     }
 
     xmlDictPtr names;

@@ -65,6 +65,26 @@ TEST(Xml, AttributesAreTrimmedAndConverted) {
     EXPECT_FALSE(teachers[0].hasAttribute(schema::centre::docente::documento));
 }
 
+// An attribute asked by a Name is the one asked by its text, in every element of every document: present,
+// lacking, named by no element, with a prefix no namespace declares, or in a namespace.
+TEST(Xml, AttributesByNameAreThoseByText) {
+    static constexpr Name kCodigo{"codigo"}, kNombre{"nombre"}, kNadie{"nadie"}, kPrefijo{"p:codigo"};
+    const char* const documents[] = {
+        "<centro><aulas><aula codigo=\"A1\" nombre=\"Una\"/><aula nombre=\"Dos\"/>"
+        "<aula p:codigo=\"P\"/></aulas></centro>",
+        "<centro xmlns:n=\"urn:n\"><aulas><aula n:codigo=\"N\"/><aula codigo=\"B2\"/></aulas></centro>",
+    };
+    for (const char* text : documents) {
+        const auto doc = XmlDocument::parse(text, "t.xml");
+        for (const XmlElement& room : doc.select(centre::aula::path)) {
+            for (Name name : {kCodigo, kNombre, kNadie, kPrefijo}) {
+                EXPECT_EQ(room.attribute(name), room.attribute(std::string_view(name)))
+                    << text << " " << std::string_view(name);
+            }
+        }
+    }
+}
+
 // Values read in place must not lose what libxml2 puts together: an entity named in a value, and a
 // default the document type gives.
 TEST(Xml, AttributesWithEntitiesOrDefaultsOfTheDocumentType) {
@@ -307,20 +327,27 @@ TEST(Xml, SaysWhatIsWrongWithADocumentInTheInterfaceLanguage) {
     const std::pair<std::string, std::string> cases[] = {
         {"", "(línea 1): el archivo está vacío"},
         {"PK\x03\x04\x14", "(línea 1): no es un documento XML: no empieza por una etiqueta"},
-        {"<centro>\n<aulas>\n</centro>\n", "(línea 3): la etiqueta <aulas> de la línea 2 se cierra con </centro>"},
-        {"<centro>\n<aulas>\n<aula/>", "(línea 3): el archivo acaba antes de cerrarse la etiqueta <aulas> de la línea 2"},
+        {"<centro>\n<aulas>\n</centro>\n",
+         "(línea 3): la etiqueta <aulas> de la línea 2 se cierra con </centro>"},
+        {"<centro>\n<aulas>\n<aula/>",
+         "(línea 3): el archivo acaba antes de cerrarse la etiqueta <aulas> de la línea 2"},
         {"<centro", "(línea 1): la etiqueta <centro> no termina con \">\""},
         {"<centro>\x01</centro>", "(línea 1): hay un carácter que XML no permite (código 1)"},
         {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<centro n=\"Educaci\xF3\"/>",
-         "(línea 2): hay caracteres que no están en la codificación que declara el archivo (sin declaración, UTF-8)"},
-        {"<?xml version=\"1.0\" encoding=\"klingon\"?><centro/>", "(línea 1): la codificación \"klingon\" no se conoce"},
+         "(línea 2): hay caracteres que no están en la codificación que declara el archivo (sin declaración, "
+         "UTF-8)"},
+        {"<?xml version=\"1.0\" encoding=\"klingon\"?><centro/>",
+         "(línea 1): la codificación \"klingon\" no se conoce"},
         {"<centro a=1/>", "(línea 1): el valor de un atributo no va entre comillas"},
         {"<centro a=\"1/>", "(línea 1): el valor de un atributo no cierra sus comillas"},
         {"<centro a/>", "(línea 1): el atributo \"a\" no tiene valor"},
         {"<centro a=\"1\" a=\"2\"/>", "(línea 1): el atributo \"a\" está repetido en la misma etiqueta"},
-        {"<centro a=\"x<y\"/>", "(línea 1): el valor de un atributo contiene \"<\", que en XML se escribe &lt;"},
-        {"<centro>\nFísica & Química</centro>", "(línea 2): hay un \"&\" suelto, que en XML se escribe &amp;"},
-        {"<centro>&nbsp;</centro>", "(línea 1): &nbsp; no es una referencia que XML conozca (un \"&\" suelto se escribe &amp;)"},
+        {"<centro a=\"x<y\"/>",
+         "(línea 1): el valor de un atributo contiene \"<\", que en XML se escribe &lt;"},
+        {"<centro>\nFísica & Química</centro>",
+         "(línea 2): hay un \"&\" suelto, que en XML se escribe &amp;"},
+        {"<centro>&nbsp;</centro>",
+         "(línea 1): &nbsp; no es una referencia que XML conozca (un \"&\" suelto se escribe &amp;)"},
         {"<centro/>\n<otro/>", "(línea 2): hay más contenido después del cierre del elemento principal"},
         {"<centro><!-- x</centro>", "(línea 1): Comment not terminated"},  // the parser's own words
     };
