@@ -21,8 +21,8 @@ void writeSection(ImportContext& run, std::string_view element, SolucRow kind, r
         const bool occupation = t.text(row, ASIG) == t.text(row, TAREA);
         if (occupation != (kind == SolucRow::Occupation)) continue;
         const long long day = t.integer(row, DIA);
-        const Placement placed{day,
-                               day != 0 ? t.number(row, HORA) : 0};  // HORA is not read for a row with no day
+        // HORA is not read for a row with no day.
+        const Placement placed{day, day != 0 ? t.number(row, HORA) : 0};
         if (!placed.placed()) {
             rows.add(text::translatable("sin colocar (DIA u HORA vacíos)"));
             continue;
