@@ -13,7 +13,8 @@ namespace {
 using namespace dbf_layout;
 
 // Adds one field's compare form to the hash of a lookup key: the bytes eight at a time, multiplied
-// and folded (keys are short codes; a collision only costs a comparison).
+// and folded, then the last few by loads of a fixed size (keys are short codes; a collision only costs a
+// comparison).
 inline void addKeyPart(std::uint64_t& hash, std::string_view part) {
     constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15u;
     std::uint64_t h = (hash ^ part.size()) * kMultiplier;
@@ -24,8 +25,18 @@ inline void addKeyPart(std::uint64_t& hash, std::string_view part) {
         h ^= h >> 29;
         part.remove_prefix(8);
     }
+    const auto byte = [part](std::size_t i) {
+        return static_cast<std::uint64_t>(static_cast<unsigned char>(part[i]));
+    };
     std::uint64_t rest = 0;
-    if (!part.empty()) std::memcpy(&rest, part.data(), part.size());
+    if (part.size() >= 4) {  // the first four bytes and the last four, which may overlap
+        std::uint32_t first, last;
+        std::memcpy(&first, part.data(), 4);
+        std::memcpy(&last, part.data() + part.size() - 4, 4);
+        rest = (static_cast<std::uint64_t>(first) << 32) | last;
+    } else if (!part.empty()) {
+        rest = byte(0) | byte(part.size() / 2) << 8 | byte(part.size() - 1) << 16;
+    }
     h = (h ^ rest) * kMultiplier;
     hash = h ^ (h >> 32);
 }
