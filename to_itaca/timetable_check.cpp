@@ -130,6 +130,7 @@ Listed clashes(const ImportContext& run) {
             auto key() const { return std::tuple(row, day, session); }
         };
         std::vector<At> at;
+        at.reserve(run.written.size());
         for (const WrittenSession& s : run.written) {
             if (const std::optional<RecNo> row = s.*kind.row) at.push_back({*row, s.day, s.session, &s});
         }
