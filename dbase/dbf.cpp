@@ -90,17 +90,6 @@ FileLock lockOrRefuse(const fs::path& path, FileLock::For purpose) {
     }
 }
 
-// Whether the bytes are all blanks, eight at a time first.
-bool onlyBlanks(std::string_view s) {
-    constexpr std::uint64_t kBlanks = 0x2020202020202020u;
-    for (; s.size() >= 8; s.remove_prefix(8)) {
-        std::uint64_t word;
-        std::memcpy(&word, s.data(), 8);
-        if (word != kBlanks) return false;
-    }
-    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
-}
-
 // Where a name falls in byName_: field names are short words of capitals and digits, which their length
 // and three of their letters tell apart (the fields of each of the work folder's tables fall in slots of
 // their own).

@@ -168,13 +168,20 @@ std::string_view driverName(const std::string& header, bool level7) {
 
 std::string_view stripPadding(std::string_view s) {
     // Numbers stand right-aligned: the blanks before them go a word of eight bytes at a time first.
-    constexpr std::uint64_t kBlanks = 0x2020202020202020u;
     for (std::uint64_t first; s.size() >= 8; s.remove_prefix(8)) {
         std::memcpy(&first, s.data(), 8);
-        if (first != kBlanks) break;
+        if (first != kEightBlanks) break;
     }
     while (!s.empty() && (s.front() == ' ' || s.front() == '\0')) s.remove_prefix(1);
     return stripTrailingPadding(s);
+}
+
+bool onlyBlanks(std::string_view s) {
+    for (std::uint64_t word; s.size() >= 8; s.remove_prefix(8)) {
+        std::memcpy(&word, s.data(), 8);
+        if (word != kEightBlanks) return false;
+    }
+    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' '; });
 }
 
 }  // namespace dbase::dbf_layout

@@ -55,17 +55,19 @@ void stampHeader(std::string& header, std::uint32_t recordCount, int year, int m
 // The language driver name of a level-7 header; empty for other levels.
 std::string_view driverName(const std::string& header, bool level7);
 
+// Eight blanks as one word: padding is looked at a word at a time.
+inline constexpr std::uint64_t kEightBlanks = 0x2020202020202020u;
+
 // A cell's bytes without the blanks and zero bytes that pad it: at the end, or at both ends. (Inline: the
 // lookups strip every cell they file or compare.)
 inline std::string_view stripTrailingPadding(std::string_view s) {
     // Fields are mostly padding: blanks go a word of eight bytes at a time first. The last byte of the
     // text is the highest of a little-endian word, so the blanks that end a word are its high bytes.
     static_assert(std::endian::native == std::endian::little);
-    constexpr std::uint64_t kBlanks = 0x2020202020202020u;
     while (s.size() >= 8) {
         std::uint64_t last;
         std::memcpy(&last, s.data() + s.size() - 8, 8);
-        const std::uint64_t differs = last ^ kBlanks;
+        const std::uint64_t differs = last ^ kEightBlanks;
         if (differs != 0) {
             s.remove_suffix(static_cast<std::size_t>(std::countl_zero(differs) / 8));
             break;
@@ -76,6 +78,8 @@ inline std::string_view stripTrailingPadding(std::string_view s) {
     return s;
 }
 std::string_view stripPadding(std::string_view s);
+// Whether the bytes are all blanks.
+bool onlyBlanks(std::string_view s);
 
 // The length a binary or logical field must have; 0 for the types whose length is free.
 int fixedLengthOf(char type);
