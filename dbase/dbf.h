@@ -112,7 +112,9 @@ public:
     long long integer(RecNo row, std::string_view field) const;
     long long integer(RecNo row, Column field) const;
     bool boolean(RecNo row, std::string_view field) const;
+    // A cell's bytes as stored, padding and all.
     std::string_view raw(RecNo row, std::string_view field) const;
+    std::string_view raw(RecNo row, Column field) const { return cell(row, fieldList_[field.number_]); }
     // Whether the cell's text is empty once trimmed of codes 32 or less (text::trimControl).
     bool isBlank(RecNo row, Column field) const;
 

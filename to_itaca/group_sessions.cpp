@@ -24,13 +24,13 @@ void WriteGroupSessions(ImportContext& run) {
                PROF = t.soluc.column(soluc::PROF), AULA = t.soluc.column(soluc::AULA);
     writeSection(
         run, centre::horarios_grupo::element, SolucRow::Class, rows, [&](RecNo row, const Placement& placed) {
-            const auto group = groups.find(t.soluc.text(row, CODGRUPO));
+            const auto group = groups.find(t.soluc, row, CODGRUPO);
             if (!group) return rows.add(text::translatable("pasadas por alto, su grupo no está en GRUPOST"));
-            const auto subject = subjects.find(t.soluc.text(row, ASIG));
+            const auto subject = subjects.find(t.soluc, row, ASIG);
             if (!subject)
                 return rows.add(text::translatable("pasadas por alto, su materia no está en ASIGNOMT"));
-            const auto teacher = teachers.find(t.soluc.text(row, PROF));
-            const auto room = rooms.find(t.soluc.text(row, AULA));
+            const auto teacher = teachers.find(t.soluc, row, PROF);
+            const auto room = rooms.find(t.soluc, row, AULA);
             const Session* session = sessionToWrite(run, placed, rows);
             if (!session) return;
             if (!teacher) rows.add(text::translatable("escritas sin docente (su profesor no está en PROFT)"));

@@ -21,10 +21,10 @@ void WriteOccupationSessions(ImportContext& run) {
     writeSection(
         run, centre::horarios_ocupaciones::element, SolucRow::Occupation, rows,
         [&](RecNo row, const Placement& placed) {
-            const auto occupation = occupations.find(t.soluc.text(row, ASIG));
+            const auto occupation = occupations.find(t.soluc, row, ASIG);
             if (!occupation)
                 return rows.add(text::translatable("pasadas por alto, su ocupación no está en ASIGNOMT"));
-            const auto teacher = teachers.find(t.soluc.text(row, PROF));
+            const auto teacher = teachers.find(t.soluc, row, PROF);
             if (!teacher)
                 return rows.add(text::translatable("pasadas por alto, su profesor no está en PROFT"));
             const Session* session = sessionToWrite(run, placed, rows);
