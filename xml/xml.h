@@ -137,8 +137,10 @@ public:
 
 private:
     void closeStartTag();
+    void escapedAttribute(std::string_view name, const text::AnsiString& value);
     void writeOutside(_xmlNode* node);
     void put(std::string_view utf8);
+    void flushWhenFull();
     void flushText();
 
     const XmlDocument& like_;

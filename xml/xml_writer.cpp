@@ -129,6 +129,10 @@ void XmlRootWriter::writeOutside(_xmlNode* node) {
 
 void XmlRootWriter::put(std::string_view utf8) {
     text_ += utf8;
+    flushWhenFull();
+}
+
+void XmlRootWriter::flushWhenFull() {
     if (text_.size() >= (1 << 16)) flushText();
 }
 
@@ -151,14 +155,27 @@ void XmlRootWriter::startElement(std::string_view name) {
 }
 
 void XmlRootWriter::attribute(std::string_view name, const AnsiString& value) {
+    const std::string_view bytes = value.bytes();
+    if (!asItIs(bytes)) return escapedAttribute(name, value);
+    // Most values are: codes, names and times in plain letters. The attribute goes in at one stroke.
+    const std::size_t at = text_.size();
+    text_.resize(at + name.size() + bytes.size() + 4);
+    char* out = text_.data() + at;
+    *out++ = ' ';
+    out = std::copy(name.begin(), name.end(), out);
+    *out++ = '=';
+    *out++ = '"';
+    out = std::copy(bytes.begin(), bytes.end(), out);
+    *out = '"';
+    flushWhenFull();
+}
+
+void XmlRootWriter::escapedAttribute(std::string_view name, const AnsiString& value) {
     text_ += ' ';
     text_ += name;
     text_ += "=\"";
-    const std::string_view bytes = value.bytes();
-    if (asItIs(bytes)) {
-        text_ += bytes;  // most values are: codes, names and times in plain letters
-    } else if (isAscii(bytes)) {
-        appendEscaped(text_, bytes);
+    if (isAscii(value.bytes())) {
+        appendEscaped(text_, value.bytes());
     } else {
         appendEscaped(text_, value.toUtf8());
     }
