@@ -117,6 +117,8 @@ public:
     std::string_view raw(RecNo row, Column field) const { return cell(row, fieldList_[field.number_]); }
     // Whether the cell's text is empty once trimmed of codes 32 or less (text::trimControl).
     bool isBlank(RecNo row, Column field) const;
+    // Whether two cells of a row read as the same text.
+    bool sameText(RecNo row, Column one, Column other) const;
 
     // Writes (level-7 tables only). A text longer than its field is cut to the width.
     void setText(RecNo row, std::string_view field, const text::AnsiString& value);

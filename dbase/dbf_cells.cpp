@@ -154,6 +154,15 @@ bool DbfTable::isBlank(RecNo row, Column field) const {
     return text::trimControl(textOf(row, f).bytes()).empty();
 }
 
+bool DbfTable::sameText(RecNo row, Column one, Column other) const {
+    const Field& a = fieldList_[one.number_];
+    const Field& b = fieldList_[other.number_];
+    if (a.def.type == 'C' && b.def.type == 'C' && !codePage_) {  // the cells' bytes are their texts
+        return stripTrailingPadding(cell(row, a)) == stripTrailingPadding(cell(row, b));
+    }
+    return textOf(row, a) == textOf(row, b);
+}
+
 // How a stored cell compares in a lookup: a text without its padding, a binary number as its value. The
 // view is into the table, or into `scratch` for a form that had to be made.
 std::string_view DbfTable::compareForm(RecNo row, const Field& f, std::string& scratch) const {

@@ -18,7 +18,7 @@ void writeSection(ImportContext& run, std::string_view element, SolucRow kind, r
     const auto ASIG = t.column(soluc::ASIG), TAREA = t.column(soluc::TAREA), DIA = t.column(soluc::DIA),
                HORA = t.column(soluc::HORA);
     for (dbase::RecNo row : t.rows()) {
-        const bool occupation = t.text(row, ASIG) == t.text(row, TAREA);
+        const bool occupation = t.sameText(row, ASIG, TAREA);
         if (occupation != (kind == SolucRow::Occupation)) continue;
         const long long day = t.integer(row, DIA);
         // HORA is not read for a row with no day.

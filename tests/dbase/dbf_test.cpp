@@ -443,6 +443,45 @@ TEST(Dbf, RowsAndRecordNumbersAcrossDeletesAndPack) {
     t.close();
 }
 
+// Two cells of a row read the same text whatever pads them, in a Windows-1252 table and in one of a DOS
+// code page, and between a text and a number.
+TEST(Dbf, TwoCellsOfARowAreTheSameTextWhenTheyReadSo) {
+    struct Case {
+        std::string a, b, n;  // A is 4 wide, B 6, N 4
+        bool aIsB, bIsN;
+    };
+    const Case cases[] = {
+        {"AB  ", "AB    ", "   1", true, false},
+        {"AB\0\0"s, "AB    ", "   1", true, false},  // zero bytes pad as blanks do
+        {"AB  ", "ABC   ", "   1", false, false},
+        {"    ", "      ", "    ", true, true},    // empty cells
+        {" AB ", "AB    ", "   1", false, false},  // a leading blank is text
+        {"ab  ", "AB    ", "   1", false, false},  // so is letter case
+        {"\xA5   ", "\xA5     ", "   1", true, false},
+        {"\xA5   ", "\xA4     ", "   1", false, false},
+        {"1   ", "12    ", "  12", false, true},  // a number reads without its padding
+    };
+    for (const auto& [driverId, driverName] : {std::pair{0x57, "DBWINUS0"}, std::pair{0x00, "DB850ES0"}}) {
+        TempDir dir;
+        const auto path = dir / "S.DBF";
+        std::vector<std::string> records;
+        for (const Case& c : cases) records.push_back(" " + c.a + c.b + c.n);
+        writeBytes(path, buildLevel7({{"A", 'C', 4}, {"B", 'C', 6}, {"N", 'N', 4}}, records,
+                                     static_cast<unsigned char>(driverId), driverName));
+        auto t = DbfTable::open(path);
+        const auto A = t.column("A"), B = t.column("B"), N = t.column("N");
+        for (RecNo row = 1; row <= records.size(); ++row) {
+            const Case& c = cases[row - 1];
+            EXPECT_EQ(t.sameText(row, A, B), c.aIsB) << driverName << " row " << row;
+            EXPECT_EQ(t.sameText(row, B, A), c.aIsB) << driverName << " row " << row;
+            EXPECT_EQ(t.sameText(row, B, N), c.bIsN) << driverName << " row " << row;
+            EXPECT_EQ(t.sameText(row, A, B), t.text(row, A) == t.text(row, B))
+                << driverName << " row " << row;
+        }
+        t.close();
+    }
+}
+
 TEST(Dbf, LookupsCompareAsStoredValuesReadBack) {
     TempDir dir;
     auto t = DbfTable::create(dir / "L.DBF", {FieldDef::text("COD", 10), FieldDef::text("G", 4)});
