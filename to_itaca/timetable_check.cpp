@@ -73,6 +73,8 @@ struct Listed {
     void add(const std::function<std::string()>& line) {
         if (count++ < kListed) first.push_back(line());
     }
+    // How many more findings would be listed: those after them are only counted.
+    std::size_t room() const { return kListed - std::min(count, kListed); }
 };
 
 // "<heading>: N" and the first twenty lines, then how many more there are.
@@ -150,8 +152,10 @@ Listed clashes(const ImportContext& run) {
             }
             first = end;
         }
-        std::sort(twice.begin(), twice.end(),
-                  [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+        // Only those the report lists are put in order (no two have the same place: each has its own
+        // first session).
+        std::partial_sort(twice.begin(), twice.begin() + std::min(twice.size(), found.room()), twice.end(),
+                          [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
         for (const auto& [where, first, end] : twice) {
             found.add([&, &first = first, &end = end] {
                 std::string line = text::tr(kind.title, {nameOf(kind.table, first->row, kind.name, kind.code),
@@ -169,12 +173,14 @@ Listed clashes(const ImportContext& run) {
 // group, subject and teacher as SOLUC names them: those placed fewer times, and those placed more.
 std::pair<Listed, Listed> assignmentsOffTheirHours(const ImportContext& run) {
     const ImportTables& t = run.tables;
-    // By group, subject and teacher codes as stored, each ended by a unit separator.
-    const auto key = [](const AnsiString& group, const AnsiString& subject, const AnsiString& teacher) {
-        std::string codes;
-        codes.reserve(group.size() + subject.size() + teacher.size() + 3);
-        for (const AnsiString* code : {&group, &subject, &teacher}) (codes += code->bytes()) += '\x1f';
-        return codes;
+    // By group, subject and teacher codes as stored, each ended by a unit separator. One key is made
+    // over and over in the same string.
+    std::string made;
+    const auto key = [&made](const AnsiString& group, const AnsiString& subject,
+                             const AnsiString& teacher) -> const std::string& {
+        made.clear();
+        for (const AnsiString* code : {&group, &subject, &teacher}) (made += code->bytes()) += '\x1f';
+        return made;
     };
     struct Assignment {
         double hours = 0;
