@@ -22,17 +22,19 @@ namespace horario_grupo = schema::centre::horario_grupo;
 using dbase::DbfTable;
 using dbase::RecNo;
 
-// The record numbers of the ASIGT rows some line has matched or created.
-class TouchedRows {
+// The lines counted for each ASIGT row that some line has matched or created, by record number: the
+// row's periods once every line is in.
+class Periods {
 public:
-    bool contains(RecNo row) const { return row < touched_.size() && touched_[row]; }
-    void add(RecNo row) {
-        if (row >= touched_.size()) touched_.resize(row + 1, false);
-        touched_[row] = true;
+    bool counted(RecNo row) const { return row < lines_.size() && lines_[row] != 0; }
+    unsigned of(RecNo row) const { return counted(row) ? lines_[row] : 0; }
+    void count(RecNo row) {
+        if (row >= lines_.size()) lines_.resize(row + 1, 0);
+        ++lines_[row];
     }
 
 private:
-    std::vector<bool> touched_;
+    std::vector<unsigned> lines_;
 };
 
 struct Line {
@@ -67,18 +69,22 @@ public:
         if (line.teacher.empty())
             lines.add(text::translatable("contadas sin profesor (su docente no está en PROFT)"));
         if (line.room.empty()) lines.add(text::translatable("contadas sin aula (su aula no está en AULAT)"));
-        if (!touched_.contains(*row)) return countFirst(*row, line);
-        if (assignments_.text(*row, CPROF_) == line.teacher) return countMore(*row, line);
+        if (!periods_.counted(*row) || assignments_.text(*row, CPROF_) == line.teacher)
+            return count(*row, line);
         const auto teachersRow = teachersAssignment(*row, line);
         if (!teachersRow) return addFurtherTeacher(*row, line);
-        if (!touched_.contains(*teachersRow)) return countFirst(*teachersRow, line);
-        countMore(*teachersRow, line);
+        count(*teachersRow, line);
     }
 
-    // Every class assignment that no line touched goes, for good.
+    // Each class assignment that lines fell to has as many periods as lines, which replace its default
+    // ones; every other goes, for good.
     void finish() {
         for (RecNo row : assignments_.rows()) {
-            if (!touched_.contains(row)) assignments_.remove(row);
+            if (periods_.counted(row)) {
+                assignments_.setNumber(row, HORAS_, periods_.of(row));
+            } else {
+                assignments_.remove(row);
+            }
         }
         assignments_.pack();
         assignments_.close();
@@ -165,17 +171,10 @@ private:
         if (assignments_.isBlank(row, CAULA_)) assignments_.setText(row, CAULA_, line.room);
     }
 
-    // The first line that falls to a row replaces the default periods.
-    void countFirst(RecNo row, const Line& line) {
+    // A line that falls to a row is one of its periods.
+    void count(RecNo row, const Line& line) {
         run_.groupLines.add(text::translatable("aplicadas"));
-        touched_.add(row);
-        assignments_.setNumber(row, HORAS_, 1);
-        fillBlanks(row, line);
-    }
-
-    void countMore(RecNo row, const Line& line) {
-        run_.groupLines.add(text::translatable("aplicadas"));
-        assignments_.setNumber(row, HORAS_, assignments_.number(row, HORAS_) + 1);
+        periods_.count(row);
         fillBlanks(row, line);
     }
 
@@ -195,13 +194,12 @@ private:
         for (Field field : {grupost::TURNO, grupost::NIVEL, grupost::CURSO, grupost::GRUPO}) {
             assignments_.setText(row, field, groups_.text(*group, field));
         }
-        assignments_.setNumber(row, asigt::HORAS, 1);
         assignments_.setText(row, asigt::SESIONES, asigt::kClassSessions);
         run_.writeCode(assignments_, row, asigt::CLAVE, line.group);
         run_.writeCode(assignments_, row, asigt::CLAVECURSO, line.course);
         assignments_.setText(row, asigt::CTAREA, asigt::kClassTask);
         run_.writeCode(assignments_, row, asigt::ASIG_ITACA, line.subject);
-        touched_.add(row);
+        periods_.count(row);
         run_.groupLines.add(text::translatable("aplicadas"));
     }
 
@@ -209,7 +207,7 @@ private:
     DbfTable assignments_, groups_, teachers_, rooms_;
     const DbfTable::Column CPROF_, CAULA_, HORAS_;  // of the assignments
     RememberedLookups teacherCodes_, roomCodes_;
-    TouchedRows touched_;
+    Periods periods_;
     // By group and subject: their class assignments' one course, or nullopt for several.
     std::map<std::pair<std::string, std::string>, std::optional<AnsiString>> courses_;
     bool coursesFound_ = false;
