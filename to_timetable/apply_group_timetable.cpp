@@ -156,10 +156,10 @@ private:
 
     // The line's teacher and room codes; empty for a document or room the tables do not hold.
     void findTeacherAndRoom(const xml::XmlElement& element, Line& line) {
-        const auto& teacher = teacherCodes_.get(
-            element.attribute(horario_grupo::docente),
-            [&](const auto& dni) { return codeOf(teachers_, proft::DNI, dni, proft::ABREV); });
-        const auto& room = roomCodes_.get(element.attribute(horario_grupo::aula), [&](const auto& code) {
+        const auto& teacher = teacherCodes_.get(element, horario_grupo::docente, [&](const auto& dni) {
+            return codeOf(teachers_, proft::DNI, dni, proft::ABREV);
+        });
+        const auto& room = roomCodes_.get(element, horario_grupo::aula, [&](const auto& code) {
             return codeOf(rooms_, aulat::ABREV_ITACA, code, aulat::ABREV);
         });
         if (teacher) line.teacher = *teacher;

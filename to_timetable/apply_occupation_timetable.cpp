@@ -67,17 +67,17 @@ void ApplyOccupationTimetable(ConversionContext& run) {
         }
         const AnsiString occupation = line.attribute(horario_ocupacion::ocupacion);
         // Only task rows: a subject that shares the occupation's ITACA code is another thing.
-        const auto& task =
-            taskCodes.get(occupation, [&](const AnsiString& code) -> std::optional<AnsiString> {
+        const auto& task = taskCodes.get(
+            line, horario_ocupacion::ocupacion, [&](const AnsiString& code) -> std::optional<AnsiString> {
                 const auto row = runs::lookupNonEmpty(
                     catalogue, {{asignomt::ABREV_ITACA, code}, {asignomt::ESTAREA, AnsiString("T")}});
                 if (!row) return std::nullopt;
                 return catalogue.text(*row, asignomt::COD);
             });
         const AnsiString taskCode = task.value_or(AnsiString());
-        const auto& teacher = teacherCodes.get(
-            line.attribute(horario_ocupacion::docente),
-            [&](const auto& dni) { return codeOf(teachers, proft::DNI, dni, proft::ABREV); });
+        const auto& teacher = teacherCodes.get(line, horario_ocupacion::docente, [&](const auto& dni) {
+            return codeOf(teachers, proft::DNI, dni, proft::ABREV);
+        });
         const AnsiString teacherCode = teacher.value_or(AnsiString());
         if (!task)
             run.occupationLines.add(

@@ -1,6 +1,7 @@
 // The rules that several conversion steps share.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -34,20 +35,28 @@ private:
     std::unordered_set<std::string> folded_;
 };
 
-// What a lookup in a table the step does not change gave for each value, found once per value: the
-// timetable lines name the same teachers, rooms and occupations again and again.
+// What a lookup in a table the step does not change gave for each value of an attribute, found once per
+// value as the document holds it: the timetable lines name the same teachers, rooms and occupations again
+// and again.
 class RememberedLookups {
 public:
-    // `find` gives the code for `value`, or nullopt when the table has none.
+    // `find` gives the code for the attribute's value (XmlElement::attribute), or nullopt when the table
+    // has none.
     template <typename Find>
-    const std::optional<text::AnsiString>& get(const text::AnsiString& value, Find find) {
-        auto [it, first] = known_.try_emplace(value.bytes());
-        if (first) it->second = find(value);
+    const std::optional<text::AnsiString>& get(const xml::XmlElement& element, xml::Name attribute,
+                                               Find find) {
+        const std::string_view stored = element.stored(attribute);
+        auto it = known_.find(stored);
+        if (it == known_.end()) it = known_.emplace(stored, find(element.attribute(attribute))).first;
         return it->second;
     }
 
 private:
-    std::unordered_map<std::string, std::optional<text::AnsiString>> known_;
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
+    };
+    std::unordered_map<std::string, std::optional<text::AnsiString>, Hash, std::equal_to<>> known_;
 };
 
 // The code in `result` of the first row of `table` whose `by` equals `value`; nullopt for none (an empty

@@ -42,6 +42,9 @@ public:
     text::AnsiString attribute(std::string_view name) const;
     text::AnsiString attribute(Name name) const;
     bool hasAttribute(std::string_view name) const;
+    // The attribute's value as the document holds it, before attribute() trims and converts it: one
+    // holding always reads as one value. Empty when the element lacks it.
+    std::string_view stored(Name name) const { return valueOf(name).value_or(std::string_view()); }
 
 private:
     friend class XmlDocument;
