@@ -21,32 +21,45 @@ using dbase::DbfTable;
 using dbase::RecNo;
 
 // The task assignments this step appended, by teacher code and occupation code as ASIGT stores them:
-// a class assignment never receives an occupation's periods, whatever its subject's code.
+// a class assignment never receives an occupation's periods, whatever its subject's code. Each counts
+// its lines, and writes them as its periods once every line is in.
 class TaskAssignments {
 public:
-    explicit TaskAssignments(const DbfTable& assignments) : assignments_(assignments) {}
-    std::optional<RecNo> find(const AnsiString& teacher, const AnsiString& occupation) const {
-        const auto it = rows_.find(key(teacher, occupation));
-        return it == rows_.end() ? std::nullopt : std::optional<RecNo>(it->second);
+    explicit TaskAssignments(DbfTable& assignments) : assignments_(assignments) {}
+    // Counts the line in the task assignment of the teacher and occupation; false when there is none.
+    bool count(const AnsiString& teacher, const AnsiString& occupation) {
+        const auto it = tasks_.find(key(teacher, occupation));
+        if (it == tasks_.end()) return false;
+        ++it->second.periods;
+        return true;
     }
+    // The appended row of the teacher and occupation, with its first line.
     void add(const AnsiString& teacher, const AnsiString& occupation, RecNo row) {
-        rows_.emplace(key(teacher, occupation), row);
+        tasks_.emplace(key(teacher, occupation), Task{row, 1});
+    }
+    void writePeriods() {
+        for (const auto& [key, task] : tasks_) assignments_.setNumber(task.row, asigt::HORAS, task.periods);
     }
 
 private:
+    struct Task {
+        RecNo row;
+        unsigned periods;
+    };
     std::pair<AnsiString, AnsiString> key(const AnsiString& teacher, const AnsiString& occupation) const {
         return {assignments_.asStored(asigt::CPROF, teacher),
                 assignments_.asStored(asigt::ASIG_ITACA, occupation)};
     }
-    const DbfTable& assignments_;
-    std::map<std::pair<AnsiString, AnsiString>, RecNo> rows_;
+    DbfTable& assignments_;
+    std::map<std::pair<AnsiString, AnsiString>, Task> tasks_;
 };
 
 // Writes every row's session pattern from its periods.
 void writeSessionPatterns(DbfTable& assignments) {
+    const auto HORAS = assignments.column(asigt::HORAS), SESIONES = assignments.column(asigt::SESIONES);
     for (RecNo row : assignments.rows()) {
-        const auto periods = static_cast<int>(std::ceil(assignments.number(row, asigt::HORAS)));
-        assignments.setText(row, asigt::SESIONES, AnsiString(sessionPattern(periods)));
+        const auto periods = static_cast<int>(std::ceil(assignments.number(row, HORAS)));
+        assignments.setText(row, SESIONES, AnsiString(sessionPattern(periods)));
     }
 }
 
@@ -86,18 +99,15 @@ void ApplyOccupationTimetable(ConversionContext& run) {
             run.occupationLines.add(
                 text::translatable("contadas sin profesor (su docente no está en PROFT)"));
 
-        if (const auto row = tasks.find(teacherCode, occupation)) {
-            assignments.setNumber(*row, asigt::HORAS, assignments.number(*row, asigt::HORAS) + 1);
-            continue;
-        }
+        if (tasks.count(teacherCode, occupation)) continue;
         const RecNo row = assignments.append();
         assignments.setText(row, asigt::CASIG, taskCode);
         assignments.setText(row, asigt::CPROF, teacherCode);
-        assignments.setNumber(row, asigt::HORAS, 1);
         assignments.setText(row, asigt::CTAREA, taskCode);
         run.writeCode(assignments, row, asigt::ASIG_ITACA, occupation);
         tasks.add(teacherCode, occupation, row);
     }
+    tasks.writePeriods();
     writeSessionPatterns(assignments);
     teachers.close();
     assignments.close();
