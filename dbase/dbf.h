@@ -136,6 +136,12 @@ public:
     // exactly (letter case included). A value is compared as it would read back once stored: cut to the
     // field's width, without trailing blanks.
     std::optional<RecNo> locate(std::initializer_list<FieldMatch> matches, RecNo after = 0) const;
+    // The same by columns, for a loop that makes one lookup again and again.
+    struct ColumnMatch {
+        Column field;
+        const text::AnsiString& value;
+    };
+    std::optional<RecNo> locate(std::initializer_list<ColumnMatch> matches, RecNo after = 0) const;
     // The form in which a value would read back once stored in the field, as lookups compare it.
     text::AnsiString asStored(std::string_view field, const text::AnsiString& value) const;
 
@@ -171,6 +177,8 @@ private:
     text::AnsiString storedForm(const Field& f, const text::AnsiString& value) const;
     std::string_view storedView(const Field& f, const text::AnsiString& value) const;
     std::uint64_t hashOf(RecNo row, const std::vector<std::size_t>& fieldNos) const;
+    template <typename Match>
+    std::optional<RecNo> locateBy(std::initializer_list<Match> matches, RecNo after) const;
     FieldIndex& indexFor(const std::vector<std::size_t>& fieldNos) const;
     void unindex(RecNo row, std::size_t fieldNo);
     void unindexAll(RecNo row);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "dbase/dbf.h"
 #include "dbase/dbf_index.h"
@@ -94,16 +95,21 @@ void DbfTable::unindexAll(RecNo row) {
     }
 }
 
-std::optional<RecNo> DbfTable::locate(std::initializer_list<FieldMatch> matches, RecNo after) const {
-    // Lookups come by the thousand: the field numbers and the wanted forms are put together in buffers
-    // kept from one lookup to the next.
+// Lookups come by the thousand: the field numbers and the wanted forms are put together in buffers
+// kept from one lookup to the next.
+template <typename Match>
+std::optional<RecNo> DbfTable::locateBy(std::initializer_list<Match> matches, RecNo after) const {
     thread_local std::vector<std::size_t> fieldNos;
     thread_local std::vector<std::string_view> wanted;
     fieldNos.clear();
     wanted.clear();
     std::uint64_t hash = 0;
-    for (const FieldMatch& m : matches) {
-        fieldNos.push_back(fieldNumber(m.field));
+    for (const Match& m : matches) {
+        if constexpr (std::is_same_v<Match, ColumnMatch>) {
+            fieldNos.push_back(m.field.number_);
+        } else {
+            fieldNos.push_back(fieldNumber(m.field));
+        }
         wanted.push_back(storedView(fieldList_[fieldNos.back()], m.value));
         addKeyPart(hash, wanted.back());
     }
@@ -118,6 +124,14 @@ std::optional<RecNo> DbfTable::locate(std::initializer_list<FieldMatch> matches,
         if (equal) return row;
     }
     return std::nullopt;
+}
+
+std::optional<RecNo> DbfTable::locate(std::initializer_list<FieldMatch> matches, RecNo after) const {
+    return locateBy(matches, after);
+}
+
+std::optional<RecNo> DbfTable::locate(std::initializer_list<ColumnMatch> matches, RecNo after) const {
+    return locateBy(matches, after);
 }
 
 }  // namespace dbase

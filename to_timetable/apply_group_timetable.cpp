@@ -51,7 +51,10 @@ public:
           rooms_(run.workspace.open(schema::tables::AULAT().name)),
           CPROF_(assignments_.column(asigt::CPROF)),
           CAULA_(assignments_.column(asigt::CAULA)),
-          HORAS_(assignments_.column(asigt::HORAS)) {}
+          HORAS_(assignments_.column(asigt::HORAS)),
+          CLAVE_(assignments_.column(asigt::CLAVE)),
+          CLAVECURSO_(assignments_.column(asigt::CLAVECURSO)),
+          ASIG_ITACA_(assignments_.column(asigt::ASIG_ITACA)) {}
 
     void apply(const xml::XmlElement& element) {
         runs::Tally& lines = run_.groupLines;
@@ -121,8 +124,7 @@ private:
     // The first class assignment of the line's group, course and subject after the row `after`.
     std::optional<RecNo> locateAssignment(const Line& line, RecNo after = 0) const {
         return assignments_.locate(
-            {{asigt::CLAVE, line.group}, {asigt::CLAVECURSO, line.course}, {asigt::ASIG_ITACA, line.subject}},
-            after);
+            {{CLAVE_, line.group}, {CLAVECURSO_, line.course}, {ASIG_ITACA_, line.subject}}, after);
     }
 
     // The class assignment of the line's group, course and subject that names its teacher, from the first
@@ -205,7 +207,7 @@ private:
 
     ConversionContext& run_;
     DbfTable assignments_, groups_, teachers_, rooms_;
-    const DbfTable::Column CPROF_, CAULA_, HORAS_;  // of the assignments
+    const DbfTable::Column CPROF_, CAULA_, HORAS_, CLAVE_, CLAVECURSO_, ASIG_ITACA_;  // of the assignments
     RememberedLookups teacherCodes_, roomCodes_;
     Periods periods_;
     // By group and subject: their class assignments' one course, or nullopt for several.

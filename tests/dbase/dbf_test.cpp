@@ -573,9 +573,11 @@ TEST(Dbf, IndexedLookupsAgreeWithAScanThroughEveryChange) {
         if (step % 7 == 0) {
             ASSERT_EQ(t.locate({{"B", b}, {"A", a}}), scan(a, b));
         }
-        if (step % 3 == 0) {  // the rows that follow a row, found one by one
+        if (step % 3 == 0) {  // the rows that follow a row, found one by one, by names and by columns
             const RecNo after = static_cast<RecNo>(pick(static_cast<int>(t.recordCount()) + 1));
             ASSERT_EQ(t.locate({{"A", a}, {"B", b}}, after), scan(a, b, after)) << "step " << step;
+            ASSERT_EQ(t.locate({{t.column("B"), b}, {t.column("A"), a}}, after), scan(a, b, after))
+                << "step " << step;
         }
         if (step % 5 == 0) {  // an index that writes to B leave alone
             std::optional<RecNo> first;
