@@ -331,6 +331,14 @@ RecNo DbfTable::append() {
     return row;
 }
 
+RecNo DbfTable::appendCopy(RecNo row) {
+    checkRow(row);
+    const RecNo copy = append();
+    std::memcpy(&data_[(copy - 1) * recordLength_ + 1], &data_[(row - 1) * recordLength_ + 1],
+                recordLength_ - 1);
+    return copy;
+}
+
 void DbfTable::remove(RecNo row) {
     checkWritable();
     if (isDeleted(row)) return;

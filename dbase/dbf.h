@@ -129,6 +129,8 @@ public:
     void setBoolean(RecNo row, std::string_view field, bool value);
 
     RecNo append();
+    // A new row at the end with the fields of `row`.
+    RecNo appendCopy(RecNo row);
     void remove(RecNo row);
     void pack();
 

@@ -1,6 +1,7 @@
 #include <array>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "schema/centre_document.h"
@@ -76,18 +77,23 @@ void BuildAssignments(ConversionContext& run) {
         const auto groupsOfCourse = courses.find(groups.asStored(grupost::CLAVECURSO, course));
         if (groupsOfCourse == courses.end()) continue;
         const AnsiString itacaCode = subject.attribute(contenido::codigo);
+        // What the rows of the subject share is written in the first, which the others copy.
+        std::optional<dbase::RecNo> first;
         for (const GroupTexts& group : groupsOfCourse->second) {
-            const dbase::RecNo row = assignments.append();
-            assignments.setText(row, CASIG, code);
+            const dbase::RecNo row = first ? assignments.appendCopy(*first) : assignments.append();
+            if (!first) {
+                first = row;
+                assignments.setText(row, CASIG, code);
+                assignments.setText(row, CAULA, AnsiString());
+                assignments.setNumber(row, HORAS, 4);
+                assignments.setText(row, SESIONES, asigt::kClassSessions);
+                run.writeCode(assignments, row, asigt::CLAVECURSO, course);
+                assignments.setText(row, CTAREA, asigt::kClassTask);
+                run.writeCode(assignments, row, asigt::ASIG_ITACA, itacaCode);
+            }
             assignments.setText(row, CGRUP, group.code);
-            assignments.setText(row, CAULA, AnsiString());
             for (std::size_t i = 0; i < copied.size(); ++i)
                 assignments.setText(row, copied[i], group.copied[i]);
-            assignments.setNumber(row, HORAS, 4);
-            assignments.setText(row, SESIONES, asigt::kClassSessions);
-            run.writeCode(assignments, row, asigt::CLAVECURSO, course);
-            assignments.setText(row, CTAREA, asigt::kClassTask);
-            run.writeCode(assignments, row, asigt::ASIG_ITACA, itacaCode);
         }
     }
     catalogue.close();

@@ -556,6 +556,14 @@ TEST(Dbf, IndexedLookupsAgreeWithAScanThroughEveryChange) {
             const RecNo r = t.append();
             t.setText(r, "A", value());
             if (pick(2)) t.setText(r, "B", value());
+        } else if (action == 3 && pick(2)) {  // a copy of a row, then perhaps changed
+            const RecNo from = t.nextRow(pick(static_cast<int>(t.recordCount())));
+            if (!from) continue;
+            const RecNo r = t.appendCopy(from);
+            ASSERT_EQ(t.text(r, "A"), t.text(from, "A"));
+            ASSERT_EQ(t.text(r, "B"), t.text(from, "B"));
+            ASSERT_EQ(t.number(r, "N"), t.number(from, "N"));
+            if (pick(2)) t.setText(r, "B", value());
         } else if (action < 6) {
             const RecNo r = t.nextRow(pick(static_cast<int>(t.recordCount())));
             if (r) t.setText(r, pick(2) ? "A" : "B", value());
