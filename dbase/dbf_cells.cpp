@@ -47,6 +47,21 @@ bool isBlankBinary(std::string_view b) {
     return std::all_of(b.begin(), b.end(), [](char c) { return c == '\0'; });
 }
 
+// A whole number as most cells hold one, digits perhaps followed by a point and zeros, read without the
+// general parser while a double holds it exactly; nullopt for any other text.
+std::optional<double> wholeNumber(std::string_view text) {
+    std::uint64_t value = 0;
+    std::size_t at = 0;
+    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
+        value = value * 10 + static_cast<unsigned>(text[at] - '0');
+    if (at == 0 || at > 15) return std::nullopt;
+    if (at < text.size() && text[at++] != '.') return std::nullopt;
+    for (; at < text.size(); ++at) {
+        if (text[at] != '0') return std::nullopt;
+    }
+    return static_cast<double>(value);
+}
+
 }  // namespace
 
 AnsiString DbfTable::text(RecNo row, std::string_view fieldName) const {
@@ -94,6 +109,7 @@ double DbfTable::parseNumber(RecNo row, const Field& f, std::string_view text) c
     text = stripPadding(text);
     if (text.empty()) return 0;
     if (text.front() == '+') text.remove_prefix(1);
+    if (const std::optional<double> whole = wholeNumber(text)) return *whole;
     double value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {

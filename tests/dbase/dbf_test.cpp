@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -304,6 +305,51 @@ TEST(Dbf, DamagedFilesNeverCrashTheReader) {
         } catch (const Error&) {
         }
     }
+}
+
+// Every form a number field holds reads as its value, whole numbers and others alike.
+TEST(Dbf, NumbersReadAsTheirValues) {
+    struct Case {
+        const char* cell;  // an N field 20 wide with 4 decimals
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"                   3", 3},
+        {"              3.0000", 3},
+        {"3                   ", 3},
+        {"                  3.", 3},
+        {"                 007", 7},
+        {"                  +3", 3},
+        {"                  -3", -3},
+        {"             -0.0000", -0.0},
+        {"              3.5000", 3.5},
+        {"              3.0001", 3.0001},
+        {"             12.0010", 12.001},
+        {"                 1e3", 1000},
+        {"                  .5", 0.5},
+        {"     999999999999999", 999999999999999.0},
+        {"    9999999999999999", 9999999999999999.0},
+        {"  123456789012345678", 123456789012345678.0},
+        {"                3.0x", std::nullopt},
+        {"                 3.x", std::nullopt},
+        {"                 3-0", std::nullopt},
+        {"                   .", std::nullopt},
+    };
+    TempDir dir;
+    std::vector<std::string> records;
+    for (const Case& c : cases) records.push_back(std::string(" ") + c.cell);
+    writeBytes(dir / "V.DBF", buildLevel7({{"N", 'N', 20, 4}}, records));
+    auto t = DbfTable::open(dir / "V.DBF");
+    for (RecNo row = 1; row <= records.size(); ++row) {
+        const Case& c = cases[row - 1];
+        if (c.value) {
+            EXPECT_EQ(t.number(row, "N"), *c.value) << c.cell;
+            EXPECT_EQ(std::signbit(t.number(row, "N")), std::signbit(*c.value)) << c.cell;
+        } else {
+            EXPECT_THROW((void)t.number(row, "N"), Error) << c.cell;
+        }
+    }
+    t.close();
 }
 
 TEST(Dbf, NumbersThatAreNotNumbersAreErrorsNamingTableRowAndField) {
