@@ -72,11 +72,10 @@ void startSession(ImportContext& run, std::string_view name, const Placement& pl
 
 const AnsiString& itacaCode(ImportContext& run, const dbase::DbfTable& table, dbase::RecNo row,
                             std::string_view field, const CodesOfAKind& kind) {
-    const dbase::DbfTable::Column column = table.column(field);
-    auto [it, first] = run.restored.try_emplace({&table, row, column.number(), &kind});
+    auto [it, first] = run.restored.try_emplace({&table, row, field, &kind});
     ImportContext::Restored& code = it->second;
     if (first) {
-        const AnsiString stored = table.text(row, column);
+        const AnsiString stored = table.text(row, field);
         code.code = kind.restore(stored, table.width(field));
         code.wasCut = code.code != stored;
     }

@@ -51,14 +51,14 @@ struct ImportContext {
     struct CodeOf {
         const dbase::DbfTable* table;
         dbase::RecNo row;
-        std::size_t column;
+        std::string_view field;  // a name constant of the schema: it outlives the run
         const CodesOfAKind* kind;
         bool operator==(const CodeOf&) const = default;
     };
     struct CodeOfHash {
         std::size_t operator()(const CodeOf& c) const {
-            return std::hash<const void*>()(c.table) ^ (c.row * 0x9E3779B97F4A7C15u) ^ (c.column << 48) ^
-                   (std::hash<const void*>()(c.kind) << 1);
+            return std::hash<const void*>()(c.table) ^ (c.row * 0x9E3779B97F4A7C15u) ^
+                   (c.field.size() << 48) ^ (std::hash<const void*>()(c.kind) << 1);
         }
     };
     struct Restored {
@@ -101,6 +101,7 @@ const Session* sessionToWrite(ImportContext& run, const Placement& placed, runs:
 void startSession(ImportContext& run, std::string_view name, const Placement& placed, const Session& session);
 
 // A field's text, with an ITACA code of `kind` that the field had to cut given back whole (and counted).
+// `field` is one of the schema's name constants.
 const text::AnsiString& itacaCode(ImportContext& run, const dbase::DbfTable& table, dbase::RecNo row,
                                   std::string_view field, const CodesOfAKind& kind);
 
