@@ -55,9 +55,11 @@ std::optional<double> wholeNumber(std::string_view text) {
     for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at)
         value = value * 10 + static_cast<unsigned>(text[at] - '0');
     if (at == 0 || at > 15) return std::nullopt;
-    if (at < text.size() && text[at++] != '.') return std::nullopt;
-    for (; at < text.size(); ++at) {
-        if (text[at] != '0') return std::nullopt;
+    if (at < text.size()) {
+        if (text[at] != '.') return std::nullopt;
+        for (++at; at < text.size(); ++at) {
+            if (text[at] != '0') return std::nullopt;
+        }
     }
     return static_cast<double>(value);
 }

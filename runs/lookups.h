@@ -21,6 +21,12 @@ inline std::optional<dbase::RecNo> lookupNonEmpty(const dbase::DbfTable& table,
     return table.locate(matches);
 }
 
+// The hash of keys kept as strings and looked up by views, with no string made for the lookup.
+struct ViewHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
+};
+
 // lookupNonEmpty through one field of a table that does not change meanwhile, by the text of a cell of
 // another table, made once per cell as stored: the rows of a solution name the same groups, subjects,
 // teachers and rooms again and again.
@@ -40,13 +46,9 @@ public:
     }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
-    };
     const dbase::DbfTable& table_;
     std::string_view field_;
-    std::unordered_map<std::string, std::optional<dbase::RecNo>, Hash, std::equal_to<>> known_;
+    std::unordered_map<std::string, std::optional<dbase::RecNo>, ViewHash, std::equal_to<>> known_;
 };
 
 }  // namespace runs

@@ -26,8 +26,8 @@ using dbase::RecNo;
 // row's periods once every line is in.
 class Periods {
 public:
-    bool counted(RecNo row) const { return row < lines_.size() && lines_[row] != 0; }
-    unsigned of(RecNo row) const { return counted(row) ? lines_[row] : 0; }
+    unsigned of(RecNo row) const { return row < lines_.size() ? lines_[row] : 0; }
+    bool counted(RecNo row) const { return of(row) != 0; }
     void count(RecNo row) {
         if (row >= lines_.size()) lines_.resize(row + 1, 0);
         ++lines_[row];

@@ -52,11 +52,7 @@ public:
     }
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>()(bytes); }
-    };
-    std::unordered_map<std::string, std::optional<text::AnsiString>, Hash, std::equal_to<>> known_;
+    std::unordered_map<std::string, std::optional<text::AnsiString>, runs::ViewHash, std::equal_to<>> known_;
 };
 
 // The code in `result` of the first row of `table` whose `by` equals `value`; nullopt for none (an empty
