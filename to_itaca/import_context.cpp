@@ -61,13 +61,17 @@ const Session* lookupSession(ImportContext& run, double hour) {
 void startSession(ImportContext& run, std::string_view name, const Placement& placed,
                   const Session& session) {
     namespace sesion = schema::centre::sesion_horario;
-    xml::XmlRootWriter& out = run.document;
-    out.startElement(name);
-    out.attribute(sesion::plantilla, run.templateCode);
-    out.attribute(sesion::dia_semana, dayLetter(placed.day));
-    out.attribute(sesion::sesion_orden, session.order);
-    out.attribute(sesion::hora_desde, session.from);
-    out.attribute(sesion::hora_hasta, session.to);
+    auto [it, first] = run.sessionStarts.try_emplace({placed.day, &session});
+    xml::XmlRootWriter::Attributes& start = it->second;
+    if (first) {
+        start.add(sesion::plantilla, run.templateCode);
+        start.add(sesion::dia_semana, dayLetter(placed.day));
+        start.add(sesion::sesion_orden, session.order);
+        start.add(sesion::hora_desde, session.from);
+        start.add(sesion::hora_hasta, session.to);
+    }
+    run.document.startElement(name);
+    run.document.attributes(start);
 }
 
 const AnsiString& itacaCode(ImportContext& run, const dbase::DbfTable& table, dbase::RecNo row,

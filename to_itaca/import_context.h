@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <unordered_map>
 
@@ -66,6 +67,8 @@ struct ImportContext {
         bool wasCut;
     };
     std::unordered_map<CodeOf, Restored, CodeOfHash> restored = {};
+    // The attributes that start a session's element, by day and session, made once.
+    std::map<std::pair<long long, const Session*>, xml::XmlRootWriter::Attributes> sessionStarts = {};
     // The sessions of DIASHORAST by SOLUC's HORA, as found (a node's place never changes).
     std::unordered_map<double, std::optional<Session>> sessions = {};
     // Every session written, class sessions first.

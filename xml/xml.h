@@ -128,6 +128,17 @@ public:
 
     // An attribute of the element started last, before anything is written inside it.
     void attribute(std::string_view name, const text::AnsiString& value);
+    // Attributes put together once, as the writer writes them, for many elements that have the same ones.
+    class Attributes {
+    public:
+        void add(std::string_view name, const text::AnsiString& value);
+
+    private:
+        friend class XmlRootWriter;
+        std::string text_;
+    };
+    // Such attributes, in their order, for the element started last.
+    void attributes(const Attributes& attributes);
     // A new element inside the current one; endElement() closes it (as `<name .../>` when it is empty).
     void startElement(std::string_view name);
     void endElement();
@@ -140,7 +151,6 @@ public:
 
 private:
     void closeStartTag();
-    void escapedAttribute(std::string_view name, const text::AnsiString& value);
     void writeOutside(_xmlNode* node);
     void put(std::string_view utf8);
     void flushWhenFull();

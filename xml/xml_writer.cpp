@@ -80,6 +80,33 @@ void appendEscaped(std::string& out, std::string_view utf8) {
     out.append(utf8, plain, std::string_view::npos);
 }
 
+// ` name="value"` as saving writes an attribute.
+void appendAttribute(std::string& out, std::string_view name, const AnsiString& value) {
+    const std::string_view bytes = value.bytes();
+    if (!asItIs(bytes)) {
+        out += ' ';
+        out += name;
+        out += "=\"";
+        if (isAscii(bytes)) {
+            appendEscaped(out, bytes);
+        } else {
+            appendEscaped(out, value.toUtf8());
+        }
+        out += '"';
+        return;
+    }
+    // Most values are: codes, names and times in plain letters. The attribute goes in at one stroke.
+    const std::size_t at = out.size();
+    out.resize(at + name.size() + bytes.size() + 4);
+    char* end = out.data() + at;
+    *end++ = ' ';
+    end = std::copy(name.begin(), name.end(), end);
+    *end++ = '=';
+    *end++ = '"';
+    end = std::copy(bytes.begin(), bytes.end(), end);
+    *end = '"';
+}
+
 // The encodings an ITACA export may declare that every XML reader reads back; another (UTF-7, EBCDIC...)
 // would give a document that ITACA cannot read.
 bool readsBackEverywhere(const std::string& encoding) {
@@ -155,31 +182,16 @@ void XmlRootWriter::startElement(std::string_view name) {
 }
 
 void XmlRootWriter::attribute(std::string_view name, const AnsiString& value) {
-    const std::string_view bytes = value.bytes();
-    if (!asItIs(bytes)) return escapedAttribute(name, value);
-    // Most values are: codes, names and times in plain letters. The attribute goes in at one stroke.
-    const std::size_t at = text_.size();
-    text_.resize(at + name.size() + bytes.size() + 4);
-    char* out = text_.data() + at;
-    *out++ = ' ';
-    out = std::copy(name.begin(), name.end(), out);
-    *out++ = '=';
-    *out++ = '"';
-    out = std::copy(bytes.begin(), bytes.end(), out);
-    *out = '"';
+    appendAttribute(text_, name, value);
     flushWhenFull();
 }
 
-void XmlRootWriter::escapedAttribute(std::string_view name, const AnsiString& value) {
-    text_ += ' ';
-    text_ += name;
-    text_ += "=\"";
-    if (isAscii(value.bytes())) {
-        appendEscaped(text_, value.bytes());
-    } else {
-        appendEscaped(text_, value.toUtf8());
-    }
-    put("\"");
+void XmlRootWriter::Attributes::add(std::string_view name, const AnsiString& value) {
+    appendAttribute(text_, name, value);
+}
+
+void XmlRootWriter::attributes(const Attributes& attributes) {
+    put(attributes.text_);
 }
 
 void XmlRootWriter::endElement() {

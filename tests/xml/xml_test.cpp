@@ -403,6 +403,14 @@ TEST(Xml, ANewRootIsWrittenAmidEverythingOutsideTheOldOne) {
     root.startElement("horario_grupo");
     root.attribute("dia", AnsiString::fromUtf8("L"));
     root.attribute("marcas", AnsiString::fromUtf8("\"<>&\n\r\t'"));  // escaped as saving escapes them
+    root.attribute("aula", AnsiString::fromUtf8("Aula Ñ €"));
+    root.endElement();
+    XmlRootWriter::Attributes same;  // put together once, written as each one is
+    same.add("dia", AnsiString::fromUtf8("L"));
+    same.add("marcas", AnsiString::fromUtf8("\"<>&\n\r\t'"));
+    same.add("aula", AnsiString::fromUtf8("Aula Ñ €"));
+    root.startElement("horario_grupo");
+    root.attributes(same);
     root.endElement();
     root.endElement();
     root.startElement("horarios_ocupaciones");  // left empty
@@ -414,7 +422,8 @@ TEST(Xml, ANewRootIsWrittenAmidEverythingOutsideTheOldOne) {
         "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!DOCTYPE centro [\n<!ATTLIST centro a CDATA "
         "#IMPLIED>\n]>\n<!-- antes -->\n<?proc uno?>\n<centro codigo=\"46\" denominacion=\"IES N\xFA\xF1"
         "ez &#8364;\"><horarios_grupo><horario_grupo dia=\"L\" "
-        "marcas=\"&quot;&lt;&gt;&amp;&#10;&#13;&#9;'\"/>"
+        "marcas=\"&quot;&lt;&gt;&amp;&#10;&#13;&#9;'\" aula=\"Aula \xD1 &#8364;\"/><horario_grupo dia=\"L\" "
+        "marcas=\"&quot;&lt;&gt;&amp;&#10;&#13;&#9;'\" aula=\"Aula \xD1 &#8364;\"/>"
         "</horarios_grupo><horarios_ocupaciones/></centro>\n<!-- despues -->\n");
     const auto again = XmlDocument::load(dir / "out.xml");
     EXPECT_EQ(again.root().attribute("denominacion").toUtf8(), "IES Núñez €");
