@@ -153,7 +153,7 @@ AnsiString XmlElement::attribute(std::string_view name) const {
 }
 
 AnsiString XmlElement::attribute(Name name) const {
-    return AnsiString::fromUtf8(trimControl(valueOf(name).value_or(std::string_view())));
+    return AnsiString::fromUtf8(trimControl(stored(name)));
 }
 
 namespace {
